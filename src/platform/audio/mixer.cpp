@@ -1,15 +1,465 @@
 #include "platform/audio/mixer.h"
 
+#include "platform/audio/spsc_ring.h"
+
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <unordered_map>
+#include <vector>
 
 namespace platform {
+namespace {
 
-Mixer::Mixer() = default;
+enum class CommandType : std::uint8_t { Play, OneShot, Stop, Reset };
+
+// Game thread -> render thread. The clip's samples stay alive while the game thread holds the
+// clip for the token (until the render thread's Finished notice for it arrives).
+struct Command {
+    CommandType type;
+    std::uint32_t slot;
+    std::uint32_t token;
+    const float* data;
+    std::size_t frames;
+    float scale;
+};
+
+// Render thread -> game thread: the voice of this token no longer sounds or reads its clip.
+struct Finished {
+    std::uint32_t token;
+};
+
+constexpr std::uint32_t kNoVoice = 0xFFFFFFFFu;
+
+float sanitize(float v, float lo, float hi)
+{
+    if (!(v >= lo)) return lo; // also NaN
+    return v > hi ? hi : v;
+}
+
+} // namespace
+
+struct Mixer::Impl {
+    // ---- shared between the threads ----
+    SpscRing<Command, kCommandCapacity> commands;
+    SpscRing<Finished, 256> finished;
+    std::array<std::atomic<float>, kMaxSources> volumes;
+    std::array<std::atomic<bool>, kMaxSources> loops;
+    std::atomic<float> master{1.0f};
+    std::atomic<bool> mute{false};
+    std::atomic<bool> pause{false};
+    std::atomic<std::uint64_t> rendered{0};
+    std::atomic<std::size_t> droppedVoices{0};
+
+    // ---- game thread only ----
+    struct SourceSlot {
+        std::uint16_t generation = 1;
+        bool used = false;
+        std::uint32_t mainToken = 0; // the main voice's token while it counts as playing
+        std::uint32_t playing = 0;   // live tokens not stopped
+    };
+    struct Live {
+        AudioClipPtr clip;
+        std::uint32_t slot;
+        bool stopped;
+    };
+    std::vector<SourceSlot> slots = std::vector<SourceSlot>(kMaxSources);
+    std::vector<std::uint32_t> freeSlots;
+    std::unordered_map<std::uint32_t, Live> live;
+    std::uint32_t nextToken = 1;
+    std::size_t droppedCommands = 0;
+
+    // ---- render thread only ----
+    struct Voice {
+        std::uint32_t token = 0;
+        std::uint32_t slot = 0;
+        const float* data = nullptr;
+        std::size_t frames = 0;
+        std::size_t pos = 0;
+        std::uint64_t serial = 0; // start order, to find the oldest one-shot
+        float scale = 1.0f;
+        bool main = false;
+        bool active = false;
+        bool notifyPending = false; // finished, but the notice has not fitted in the ring yet
+    };
+    struct SourceMix {
+        float gain = 1.0f;         // volume applied at the end of the last block
+        float target = 1.0f;       // volume for the end of this block
+        std::uint64_t stamp = 0;   // block in which `target` was read
+        std::uint32_t mainVoice = kNoVoice;
+        std::uint32_t voices = 0;
+    };
+    std::array<Voice, kMaxVoices> voices{};
+    std::vector<SourceMix> mix = std::vector<SourceMix>(kMaxSources);
+    float masterApplied = 1.0f;
+    std::uint64_t block = 0;
+    std::uint64_t voiceSerial = 0;
+
+    Impl()
+    {
+        for (auto& v : volumes) v.store(1.0f, std::memory_order_relaxed);
+        for (auto& l : loops) l.store(false, std::memory_order_relaxed);
+        freeSlots.reserve(kMaxSources);
+        for (std::uint32_t i = kMaxSources; i-- > 0;) freeSlots.push_back(i);
+        live.reserve(kMaxVoices * 2);
+    }
+
+    // -- game thread helpers --
+
+    static std::uint32_t slotOf(SourceId id) { return (id & 0xFFFFu) - 1u; }
+
+    SourceSlot* find(SourceId id)
+    {
+        if (id == kNoSource) return nullptr;
+        const std::uint32_t s = slotOf(id);
+        if (s >= kMaxSources) return nullptr;
+        SourceSlot& slot = slots[s];
+        if (!slot.used || slot.generation != (id >> 16)) return nullptr;
+        return &slot;
+    }
+
+    bool send(const Command& c)
+    {
+        if (commands.push(c)) return true;
+        ++droppedCommands;
+        return false;
+    }
+
+    void drainFinished()
+    {
+        Finished f;
+        while (finished.pop(f)) {
+            auto it = live.find(f.token);
+            if (it == live.end()) continue;
+            if (!it->second.stopped) {
+                SourceSlot& slot = slots[it->second.slot];
+                --slot.playing;
+                if (slot.mainToken == f.token) slot.mainToken = 0;
+            }
+            live.erase(it);
+        }
+    }
+
+    void markStopped(std::uint32_t token)
+    {
+        auto it = live.find(token);
+        if (it == live.end() || it->second.stopped) return;
+        it->second.stopped = true;
+        --slots[it->second.slot].playing;
+    }
+
+    void markAllStopped(std::uint32_t s)
+    {
+        for (auto& [token, l] : live)
+            if (l.slot == s && !l.stopped) {
+                l.stopped = true;
+                --slots[s].playing;
+            }
+        slots[s].mainToken = 0;
+    }
+
+    std::uint32_t newToken()
+    {
+        std::uint32_t t = nextToken++;
+        if (nextToken == 0) nextToken = 1;
+        return t;
+    }
+
+    // -- render thread helpers --
+
+    void notify(Voice& v)
+    {
+        v.active = false;
+        v.notifyPending = !finished.push(Finished{v.token});
+    }
+
+    void endVoice(std::uint32_t index)
+    {
+        Voice& v = voices[index];
+        SourceMix& src = mix[v.slot];
+        if (src.mainVoice == index) src.mainVoice = kNoVoice;
+        --src.voices;
+        notify(v);
+    }
+
+    std::uint32_t freeVoice() const
+    {
+        for (std::uint32_t i = 0; i < kMaxVoices; ++i)
+            if (!voices[i].active && !voices[i].notifyPending) return i;
+        return kNoVoice;
+    }
+
+    std::uint32_t oldestOneShot() const
+    {
+        std::uint32_t best = kNoVoice;
+        for (std::uint32_t i = 0; i < kMaxVoices; ++i)
+            if (voices[i].active && !voices[i].main && (best == kNoVoice || voices[i].serial < voices[best].serial))
+                best = i;
+        return best;
+    }
+
+    void refuse(std::uint32_t token)
+    {
+        droppedVoices.fetch_add(1, std::memory_order_relaxed);
+        Voice tmp;
+        tmp.token = token;
+        // With no voice to park it in, a notice that does not fit is lost; the game thread then
+        // keeps the token (and its clip) until the source is stopped or destroyed. The ring holds
+        // far more notices than the pool has voices, so this needs a game thread that never reads.
+        notify(tmp);
+    }
+
+    void start(const Command& c)
+    {
+        SourceMix& src = mix[c.slot];
+        const bool main = c.type == CommandType::Play;
+        if (main && src.mainVoice != kNoVoice) endVoice(src.mainVoice);
+        if (!c.data) return; // a play without a clip only cuts the main voice
+        std::uint32_t index = freeVoice();
+        if (index == kNoVoice && main) {
+            index = oldestOneShot();
+            if (index != kNoVoice) endVoice(index);
+            index = freeVoice();
+        }
+        if (index == kNoVoice) return refuse(c.token);
+        if (src.voices == 0) {
+            // A silent source starts at its present volume rather than ramping from an old one.
+            src.gain = src.target = volumes[c.slot].load(std::memory_order_relaxed);
+            src.stamp = block;
+        }
+        Voice& v = voices[index];
+        v = Voice{};
+        v.token = c.token;
+        v.slot = c.slot;
+        v.data = c.data;
+        v.frames = c.frames;
+        v.serial = ++voiceSerial;
+        v.scale = c.scale;
+        v.main = main;
+        v.active = true;
+        ++src.voices;
+        if (main) src.mainVoice = index;
+    }
+
+    void stopSource(std::uint32_t s)
+    {
+        for (std::uint32_t i = 0; i < kMaxVoices; ++i)
+            if (voices[i].active && voices[i].slot == s) endVoice(i);
+    }
+
+    void apply(const Command& c)
+    {
+        switch (c.type) {
+        case CommandType::Play:
+        case CommandType::OneShot: start(c); break;
+        case CommandType::Stop: stopSource(c.slot); break;
+        case CommandType::Reset:
+            stopSource(c.slot);
+            mix[c.slot].gain = mix[c.slot].target = 1.0f;
+            break;
+        }
+    }
+
+    // Adds `frames` frames of voice `v` to `out`, with a gain going linearly from g0 to g1.
+    // Returns false when a voice that does not loop has reached the end of its clip.
+    static bool mixVoice(Voice& v, float* out, std::size_t frames, float g0, float g1, bool loop)
+    {
+        if (v.frames == 0) return false;
+        const float dg = (g1 - g0) / float(frames);
+        std::size_t i = 0;
+        while (i < frames) {
+            const std::size_t n = std::min(frames - i, v.frames - v.pos);
+            const float* __restrict in = v.data + 2 * v.pos;
+            float* __restrict o = out + 2 * i;
+            if (dg == 0.0f) {
+                for (std::size_t k = 0; k < 2 * n; ++k) o[k] += in[k] * g0;
+            } else {
+                const float base = g0 + dg * float(i);
+                for (std::size_t k = 0; k < n; ++k) {
+                    const float g = base + dg * float(k);
+                    o[2 * k] += in[2 * k] * g;
+                    o[2 * k + 1] += in[2 * k + 1] * g;
+                }
+            }
+            i += n;
+            v.pos += n;
+            if (v.pos >= v.frames) {
+                if (!loop) return false;
+                v.pos = 0;
+            }
+        }
+        return true;
+    }
+};
+
+Mixer::Mixer() : m(std::make_unique<Impl>()) {}
 Mixer::~Mixer() = default;
 
-void Mixer::render(float* interleavedStereo, std::size_t frames)
+// ---- game thread ---------------------------------------------------------------------------
+
+Mixer::SourceId Mixer::createSource()
 {
-    std::fill(interleavedStereo, interleavedStereo + frames * 2, 0.0f);
+    if (m->freeSlots.empty()) return kNoSource;
+    const std::uint32_t s = m->freeSlots.back();
+    m->freeSlots.pop_back();
+    Impl::SourceSlot& slot = m->slots[s];
+    slot.used = true;
+    slot.mainToken = 0;
+    slot.playing = 0;
+    m->volumes[s].store(1.0f, std::memory_order_relaxed);
+    m->loops[s].store(false, std::memory_order_relaxed);
+    m->send(Command{CommandType::Reset, s, 0, nullptr, 0, 0.0f});
+    return (SourceId(slot.generation) << 16) | (s + 1);
+}
+
+void Mixer::destroySource(SourceId id)
+{
+    Impl::SourceSlot* slot = m->find(id);
+    if (!slot) return;
+    const std::uint32_t s = Impl::slotOf(id);
+    m->markAllStopped(s);
+    m->send(Command{CommandType::Reset, s, 0, nullptr, 0, 0.0f});
+    slot->used = false;
+    slot->generation = std::uint16_t(slot->generation == 0xFFFF ? 1 : slot->generation + 1);
+    m->freeSlots.push_back(s);
+}
+
+bool Mixer::isValid(SourceId id) const { return m->find(id) != nullptr; }
+
+void Mixer::play(SourceId id, AudioClipPtr clip, float volume, bool loop)
+{
+    Impl::SourceSlot* slot = m->find(id);
+    if (!slot) return;
+    m->drainFinished();
+    const std::uint32_t s = Impl::slotOf(id);
+    m->volumes[s].store(sanitize(volume, 0.0f, 1.0f), std::memory_order_relaxed);
+    m->loops[s].store(loop, std::memory_order_relaxed);
+    if (slot->mainToken) m->markStopped(slot->mainToken);
+    slot->mainToken = 0;
+    if (!clip || clip->frameCount() == 0) {
+        // Nothing to play; still cut the main voice, as a restart would.
+        m->send(Command{CommandType::Play, s, 0, nullptr, 0, 1.0f});
+        return;
+    }
+    const std::uint32_t token = m->newToken();
+    if (!m->send(Command{CommandType::Play, s, token, clip->data(), clip->frameCount(), 1.0f})) return;
+    m->live.emplace(token, Impl::Live{std::move(clip), s, false});
+    slot->mainToken = token;
+    ++slot->playing;
+}
+
+void Mixer::playOneShot(SourceId id, AudioClipPtr clip, float volumeScale)
+{
+    Impl::SourceSlot* slot = m->find(id);
+    if (!slot || !clip || clip->frameCount() == 0) return;
+    m->drainFinished();
+    const std::uint32_t s = Impl::slotOf(id);
+    const std::uint32_t token = m->newToken();
+    const float scale = sanitize(volumeScale, 0.0f, 1e6f);
+    if (!m->send(Command{CommandType::OneShot, s, token, clip->data(), clip->frameCount(), scale})) return;
+    m->live.emplace(token, Impl::Live{std::move(clip), s, false});
+    ++slot->playing;
+}
+
+void Mixer::stop(SourceId id)
+{
+    if (!m->find(id)) return;
+    const std::uint32_t s = Impl::slotOf(id);
+    m->drainFinished();
+    m->markAllStopped(s);
+    m->send(Command{CommandType::Stop, s, 0, nullptr, 0, 0.0f});
+}
+
+bool Mixer::isPlaying(SourceId id) const
+{
+    const Impl::SourceSlot* slot = m->find(id);
+    if (!slot) return false;
+    m->drainFinished();
+    return slot->playing > 0;
+}
+
+void Mixer::setVolume(SourceId id, float volume)
+{
+    if (!m->find(id)) return;
+    m->volumes[Impl::slotOf(id)].store(sanitize(volume, 0.0f, 1.0f), std::memory_order_relaxed);
+}
+
+float Mixer::volume(SourceId id) const
+{
+    if (!m->find(id)) return 0.0f;
+    return m->volumes[Impl::slotOf(id)].load(std::memory_order_relaxed);
+}
+
+void Mixer::setLoop(SourceId id, bool loop)
+{
+    if (!m->find(id)) return;
+    m->loops[Impl::slotOf(id)].store(loop, std::memory_order_relaxed);
+}
+
+bool Mixer::loop(SourceId id) const
+{
+    if (!m->find(id)) return false;
+    return m->loops[Impl::slotOf(id)].load(std::memory_order_relaxed);
+}
+
+void Mixer::setMasterGain(float gain) { m->master.store(sanitize(gain, 0.0f, 1e6f), std::memory_order_relaxed); }
+float Mixer::masterGain() const { return m->master.load(std::memory_order_relaxed); }
+void Mixer::setMuted(bool muted) { m->mute.store(muted, std::memory_order_relaxed); }
+bool Mixer::muted() const { return m->mute.load(std::memory_order_relaxed); }
+void Mixer::setPaused(bool paused) { m->pause.store(paused, std::memory_order_relaxed); }
+bool Mixer::paused() const { return m->pause.load(std::memory_order_relaxed); }
+
+void Mixer::update() { m->drainFinished(); }
+
+std::uint64_t Mixer::renderedFrames() const { return m->rendered.load(std::memory_order_acquire); }
+std::size_t Mixer::droppedCommands() const { return m->droppedCommands; }
+std::size_t Mixer::droppedVoices() const { return m->droppedVoices.load(std::memory_order_relaxed); }
+
+// ---- render thread -------------------------------------------------------------------------
+
+void Mixer::render(float* out, std::size_t frames)
+{
+    Impl& im = *m;
+    ++im.block;
+
+    // Notices that did not fit last time go first, so that their voices can be reused.
+    for (auto& v : im.voices)
+        if (v.notifyPending) v.notifyPending = !im.finished.push(Finished{v.token});
+
+    Command c;
+    while (im.commands.pop(c)) im.apply(c);
+
+    std::fill(out, out + frames * kChannels, 0.0f);
+    if (frames == 0) return;
+    if (im.pause.load(std::memory_order_relaxed)) {
+        im.rendered.fetch_add(frames, std::memory_order_release);
+        return;
+    }
+
+    const float master0 = im.masterApplied;
+    const float master1 = im.mute.load(std::memory_order_relaxed) ? 0.0f : im.master.load(std::memory_order_relaxed);
+
+    for (std::uint32_t i = 0; i < kMaxVoices; ++i) {
+        Impl::Voice& v = im.voices[i];
+        if (!v.active) continue;
+        Impl::SourceMix& src = im.mix[v.slot];
+        if (src.stamp != im.block) {
+            src.target = im.volumes[v.slot].load(std::memory_order_relaxed);
+            src.stamp = im.block;
+        }
+        const bool loop = v.main && im.loops[v.slot].load(std::memory_order_relaxed);
+        const float g0 = src.gain * master0 * v.scale;
+        const float g1 = src.target * master1 * v.scale;
+        if (!Impl::mixVoice(v, out, frames, g0, g1, loop)) im.endVoice(i);
+    }
+    // The block's end volumes become the next block's start volumes.
+    for (auto& v : im.voices)
+        if (v.active) im.mix[v.slot].gain = im.mix[v.slot].target;
+    im.masterApplied = master1;
+
+    for (std::size_t k = 0; k < frames * kChannels; ++k) out[k] = std::clamp(out[k], -1.0f, 1.0f);
+    im.rendered.fetch_add(frames, std::memory_order_release);
 }
 
 } // namespace platform

@@ -1,27 +1,125 @@
-// platform/audio/mixer.h -- the software audio mixer.
+// platform/audio/mixer.h -- the software audio mixer: sources, voices, and a lock-free render.
 //
-// Renders every playing source into interleaved float stereo at 48 kHz. The game thread
-// creates sources and sends commands (play, playOneShot, stop, volume, loop); the device
-// thread (or the headless driver) calls render(). Work in progress: see the full header.
+// What it is for: everything the game hears. The game thread owns sources (one per audio
+// source component) and sends them commands; render() mixes every playing voice into
+// interleaved float stereo at 48 kHz for whoever pulls: the desktop audio device's callback
+// thread, the headless driver's WAV writer, or a test. No device is needed to use or test it.
+//
+// How to use it (game thread):
+//     platform::Mixer mixer;
+//     platform::Mixer::SourceId s = mixer.createSource();  // volume 1, no loop
+//     mixer.play(s, clip, 0.8f, /*loop*/ true);            // from the start; restarts if playing
+//     mixer.playOneShot(s, clip2, 0.5f);                   // mixed with what already sounds
+//     mixer.setVolume(s, 0.2f);                            // main clip and one-shots alike
+//     mixer.isPlaying(s);                                  // true at once after a play
+//     mixer.stop(s);                                       // silences the source, one-shots too
+//     mixer.destroySource(s);
+// and on the pulling thread, for each block:
+//     mixer.render(interleavedStereo, frames);             // overwrites 2 * frames floats
+//
+// Threads. Every method except render() belongs to one thread, the game thread. render() may
+// run concurrently on one other thread (or on the game thread itself, as headless runs and
+// tests do). render() never allocates, never locks and never frees: commands cross to it
+// through a fixed single-producer single-consumer ring (spsc_ring.h), volumes, loop flags and the
+// master controls through atomics, and finished voices come back through a second ring so that
+// the game thread, not the audio thread, drops the last reference to a clip. Someone must keep
+// pulling: with no device, call render() from the frame loop (and discard the output), or
+// commands pile up and, past kCommandCapacity, are dropped (droppedCommands() counts them).
+// Destroy the Mixer only after the pulling thread has stopped.
+//
+// Semantics.
+// - A source has at most one main voice (play) and any number of one-shots (playOneShot).
+//   A one-shot's gain is the source's volume times its volume scale; the volume is read each
+//   block, so a fade of the volume moves the one-shots too. Volume changes ramp linearly over
+//   one render block, so per-frame fades do not click.
+// - isPlaying(s) is true while any voice of the source sounds: true right after play or
+//   playOneShot, false right after stop, and false once the mixer has rendered past the end of a
+//   clip that does not loop (the game thread learns that from the render that reached the end).
+// - The voice pool holds kMaxVoices voices, allocated once. When it is full a new one-shot is
+//   dropped; a new main voice takes the place of the oldest one-shot, or is dropped if all voices
+//   are main voices. Dropped voices are counted by droppedVoices().
+// - setMuted / setMasterGain scale the whole output (ramped); setPaused freezes every voice and
+//   renders silence. The output is clamped to [-1, 1].
+// - Commands to an id that was destroyed, or never created, do nothing; clips that are null or
+//   empty play nothing.
 #pragma once
+
+#include "platform/audio/audio_clip.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace platform {
 
 class Mixer {
 public:
     static constexpr int kSampleRate = 48000;
+    static constexpr int kChannels = 2;
+    static constexpr std::size_t kMaxVoices = 64;
+    static constexpr std::size_t kMaxSources = 1024;
+    static constexpr std::size_t kCommandCapacity = 4096;
+
+    // A small handle: slot index in the low 16 bits, slot generation in the high 16. 0 is none.
     using SourceId = std::uint32_t;
+    static constexpr SourceId kNoSource = 0;
 
     Mixer();
     ~Mixer();
     Mixer(const Mixer&) = delete;
     Mixer& operator=(const Mixer&) = delete;
 
-    // Device / headless thread: mixes `frames` stereo frames into `out` (overwrites).
+    // ---- game thread -------------------------------------------------------------------------
+
+    // A new source with volume 1, no loop, nothing playing; kNoSource when kMaxSources are in use.
+    SourceId createSource();
+    // Stops the source and frees its id. Later commands to the id do nothing.
+    void destroySource(SourceId id);
+    bool isValid(SourceId id) const;
+
+    // Sets the source's volume and loop flag and plays `clip` from its start as the main voice,
+    // cutting the main voice that sounds (one-shots go on).
+    void play(SourceId id, AudioClipPtr clip, float volume, bool loop);
+    // Plays `clip` once at volumeScale x the source's volume, mixed with what already sounds.
+    void playOneShot(SourceId id, AudioClipPtr clip, float volumeScale = 1.0f);
+    // Silences everything on the source: the main voice and every one-shot.
+    void stop(SourceId id);
+    bool isPlaying(SourceId id) const;
+
+    // Volume from 0 to 1 (clamped). Applies to the main voice and the one-shots.
+    void setVolume(SourceId id, float volume);
+    float volume(SourceId id) const;
+    // Whether the main voice loops; takes effect on the voice that sounds.
+    void setLoop(SourceId id, bool loop);
+    bool loop(SourceId id) const;
+
+    void setMasterGain(float gain); // >= 0; 1 by default
+    float masterGain() const;
+    void setMuted(bool muted);
+    bool muted() const;
+    void setPaused(bool paused);
+    bool paused() const;
+
+    // Takes the render thread's notices of finished voices and releases their clips. Every
+    // game-thread call above does this as needed; call it once a frame to free clips promptly.
+    void update();
+
+    // Frames rendered so far (any thread).
+    std::uint64_t renderedFrames() const;
+    // Commands lost because the ring was full (game thread).
+    std::size_t droppedCommands() const;
+    // Voices refused because the pool was full (any thread).
+    std::size_t droppedVoices() const;
+
+    // ---- the pulling thread ------------------------------------------------------------------
+
+    // Mixes the next `frames` frames into `interleavedStereo` (2 * frames floats, overwritten).
+    // Lock-free and allocation-free; safe against concurrent game-thread calls.
     void render(float* interleavedStereo, std::size_t frames);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m;
 };
 
 } // namespace platform
