@@ -1,0 +1,34 @@
+// Packaged assets, loaded by path without extension ("audio/ENG/eng_welcome",
+// "Textures/text_fra_drumvalk"). A path that is absolute or climbs out with ".." never
+// reaches outside the assets folder; an absent asset yields nothing.
+#pragma once
+
+#include <filesystem>
+#include <initializer_list>
+#include <optional>
+#include <string_view>
+
+namespace platform {
+
+class Assets {
+  public:
+    Assets() = default;
+    explicit Assets(std::filesystem::path root) : root_(std::move(root)) {}
+
+    const std::filesystem::path& root() const { return root_; }
+    void setRoot(std::filesystem::path root) { root_ = std::move(root); }
+
+    // The file of an asset path with the first extension that exists (".wav", ".png", ...).
+    std::optional<std::filesystem::path> resolve(std::string_view assetPath,
+                                                 std::initializer_list<std::string_view> extensions) const;
+    // True for a relative path without "." or ".." components, NUL or backslashes.
+    static bool safePath(std::string_view assetPath);
+
+    // The packaged assets next to the executable, or $TRAINSPIN_ASSETS when set.
+    static std::filesystem::path defaultRoot(const std::filesystem::path& executable);
+
+  private:
+    std::filesystem::path root_;
+};
+
+} // namespace platform

@@ -1,0 +1,100 @@
+#include "platform/math.h"
+
+#include <cmath>
+
+namespace platform {
+
+float wrapDegrees(float degrees) {
+    return static_cast<float>(wrapDegrees(static_cast<double>(degrees)));
+}
+
+double wrapDegrees(double degrees) {
+    if (!std::isfinite(degrees)) return 0.0;
+    double r = std::fmod(degrees, 360.0);
+    if (r < 0) r += 360.0;
+    if (r >= 360.0) r = 0.0; // -1e-20 + 360 rounds to 360
+    return r;
+}
+
+Quat angleAxis(float degrees, const Vec3& axis) {
+    return glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+}
+
+Quat fromEuler(const Vec3& degrees) {
+    // Reduce first so that huge angles keep their precision.
+    const auto rad = [](float d) {
+        return static_cast<float>(glm::radians(wrapDegrees(static_cast<double>(d))));
+    };
+    const Quat qx = glm::angleAxis(rad(degrees.x), Vec3{1, 0, 0});
+    const Quat qy = glm::angleAxis(rad(degrees.y), Vec3{0, 1, 0});
+    const Quat qz = glm::angleAxis(rad(degrees.z), Vec3{0, 0, 1});
+    return glm::normalize(qy * qx * qz);
+}
+
+Vec3 toEuler(const Quat& qIn) {
+    const glm::dquat q = glm::normalize(glm::dquat(qIn.w, qIn.x, qIn.y, qIn.z));
+    const glm::dmat3 m = glm::mat3_cast(q); // column-major: m[col][row]
+    const auto at = [&](int row, int col) { return m[col][row]; };
+    const double sx = glm::clamp(-at(1, 2), -1.0, 1.0);
+    double x = std::asin(sx);
+    double y = 0, z = 0;
+    if (std::abs(sx) < 0.9999999) {
+        y = std::atan2(at(0, 2), at(2, 2));
+        z = std::atan2(at(1, 0), at(1, 1));
+    } else {
+        y = std::atan2(-at(2, 0), at(0, 0));
+        z = 0;
+    }
+    return Vec3{static_cast<float>(wrapDegrees(glm::degrees(x))),
+                static_cast<float>(wrapDegrees(glm::degrees(y))),
+                static_cast<float>(wrapDegrees(glm::degrees(z)))};
+}
+
+Vec3 rotate(const Quat& q, const Vec3& v) {
+    return q * v;
+}
+Vec3 cross(const Vec3& a, const Vec3& b) {
+    return glm::cross(a, b);
+}
+float dot(const Vec3& a, const Vec3& b) {
+    return glm::dot(a, b);
+}
+float length(const Vec3& v) {
+    return glm::length(v);
+}
+float length(const Vec2& v) {
+    return glm::length(v);
+}
+
+Quat slerp(const Quat& a, const Quat& b, float t) {
+    t = glm::clamp(t, 0.0f, 1.0f);
+    Quat bb = b;
+    if (glm::dot(a, b) < 0) bb = -b;
+    return glm::normalize(glm::slerp(a, bb, t));
+}
+
+Quat lookRotation(const Vec3& forward, const Vec3& up) {
+    if (!isFinite(forward) || glm::dot(forward, forward) < 1e-20f) return kIdentity;
+    const Vec3 f = glm::normalize(forward);
+    Vec3 r = glm::cross(up, f);
+    if (glm::dot(r, r) < 1e-12f) {
+        // Up is parallel to forward: any perpendicular will do.
+        r = glm::cross(std::abs(f.y) < 0.9f ? Vec3{0, 1, 0} : Vec3{1, 0, 0}, f);
+    }
+    r = glm::normalize(r);
+    const Vec3 u = glm::cross(f, r);
+    glm::mat3 m;
+    m[0] = r;
+    m[1] = u;
+    m[2] = f;
+    return glm::normalize(glm::quat_cast(m));
+}
+
+bool isFinite(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+bool isFinite(const Vec2& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+} // namespace platform

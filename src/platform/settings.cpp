@@ -1,0 +1,177 @@
+#include "platform/settings.h"
+
+#include "platform/log.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string trim(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && (s[b] == ' ' || s[b] == '\t' || s[b] == '\r'))
+        ++b;
+    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r'))
+        --e;
+    return std::string(s.substr(b, e - b));
+}
+
+bool validKey(const std::string& k) {
+    if (k.empty() || k.size() > 128) return false;
+    for (char c : k) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                        c == '_' || c == '.' || c == '-';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+std::optional<std::int32_t> parseInt(const std::string& v) {
+    std::int32_t out = 0;
+    const char* b = v.data();
+    const char* e = b + v.size();
+    if (b != e && *b == '+') ++b;
+    auto [p, ec] = std::from_chars(b, e, out);
+    if (ec != std::errc() || p != e || b == e) return std::nullopt;
+    return out;
+}
+
+} // namespace
+
+Settings::Settings(fs::path file, Log* log) : file_(std::move(file)), log_(log) {
+    std::error_code ec;
+    if (!fs::exists(file_, ec)) return;
+    std::ifstream in(file_, std::ios::binary);
+    std::stringstream ss;
+    if (in) ss << in.rdbuf();
+    if (!in || in.bad()) {
+        corrupt_ = true;
+        logLine("settings: cannot read " + file_.string() + ", using defaults");
+        return;
+    }
+    auto parsed = parse(ss.str());
+    if (!parsed) {
+        corrupt_ = true;
+        logLine("settings: " + file_.string() + " is corrupt, using defaults");
+        return;
+    }
+    values_ = std::move(*parsed);
+    // Keep lines whose value is not an integer, so that a rewrite loses nothing.
+    std::istringstream lines(ss.str());
+    for (std::string line; std::getline(lines, line);) {
+        auto eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        auto k = trim(std::string_view(line).substr(0, eq));
+        if (!values_.count(k)) unreadable_[k] = trim(std::string_view(line).substr(eq + 1));
+    }
+}
+
+fs::path Settings::defaultPath() {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg && *xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / "trainspin" / "settings.ini";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return fs::path(home) / ".config" / "trainspin" / "settings.ini";
+    return fs::path(".trainspin-settings.ini");
+}
+
+std::optional<std::map<std::string, std::int32_t>> Settings::parse(const std::string& text) {
+    std::map<std::string, std::int32_t> out;
+    if (text.find('\0') != std::string::npos) return std::nullopt;
+    std::istringstream in(text);
+    for (std::string raw; std::getline(in, raw);) {
+        const std::string line = trim(raw);
+        if (line.empty() || line[0] == '#') continue;
+        const auto eq = line.find('=');
+        if (eq == std::string::npos) return std::nullopt;
+        const std::string key = trim(std::string_view(line).substr(0, eq));
+        if (!validKey(key)) return std::nullopt;
+        if (auto v = parseInt(trim(std::string_view(line).substr(eq + 1)))) out[key] = *v;
+    }
+    return out;
+}
+
+std::int32_t Settings::getInt(const std::string& key, std::int32_t fallback) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? fallback : it->second;
+}
+
+bool Settings::setInt(const std::string& key, std::int32_t value) {
+    if (!validKey(key)) {
+        logLine("settings: invalid key '" + key + "'");
+        return false;
+    }
+    values_[key] = value;
+    unreadable_.erase(key);
+    const bool ok = file_.empty() || writeFile();
+    if (listener_) listener_(key, value);
+    return ok;
+}
+
+void Settings::logLine(const std::string& line) const {
+    if (log_) log_->write(line);
+}
+
+bool Settings::writeFile() {
+    std::error_code ec;
+    const fs::path dir = file_.has_parent_path() ? file_.parent_path() : fs::path(".");
+    fs::create_directories(dir, ec);
+    if (corrupt_) {
+        fs::path keep = file_;
+        keep += ".corrupt";
+        fs::rename(file_, keep, ec);
+        corrupt_ = false;
+    }
+    std::string text = "# trainspin settings\n";
+    for (auto& [k, v] : values_)
+        text += k + "=" + std::to_string(v) + "\n";
+    for (auto& [k, v] : unreadable_)
+        text += k + "=" + v + "\n";
+
+    std::string tmpl = (dir / (file_.filename().string() + ".XXXXXX")).string();
+    int fd = ::mkstemp(tmpl.data());
+    if (fd < 0) {
+        logLine("settings: cannot write " + file_.string() + ": " + std::strerror(errno));
+        return false;
+    }
+    const char* p = text.data();
+    size_t left = text.size();
+    bool ok = true;
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ::fchmod(fd, 0644);
+    ok = (::close(fd) == 0) && ok;
+    if (ok && beforeRename_) beforeRename_();
+    if (ok) ok = ::rename(tmpl.c_str(), file_.c_str()) == 0;
+    if (!ok) {
+        logLine("settings: cannot write " + file_.string() + ": " + std::strerror(errno));
+        ::unlink(tmpl.c_str());
+        return false;
+    }
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+} // namespace platform

@@ -1,0 +1,64 @@
+// Persisted integer settings by key (the chosen language, say).
+//
+// A small text file of `key=value` lines, by default $XDG_CONFIG_HOME/trainspin/settings.ini
+// (else ~/.config/trainspin/settings.ini). Every write replaces the file atomically: a
+// temporary file in the same folder is written, flushed, synced and renamed over the old one,
+// so a crash at any moment leaves either the old or the new value.
+//
+// A corrupt or unreadable file reads as "every key absent" with one log line naming the file;
+// before the first write over it, the corrupt file is kept beside it as `<name>.corrupt`.
+// A value that is not a 32-bit integer reads as absent.
+//
+//   Settings s(Settings::defaultPath(), log);
+//   int lang = s.getInt("vormelsi", -1);
+//   s.setInt("vormelsi", 3);
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+class Log;
+
+class Settings {
+  public:
+    // No file: values live in memory only.
+    Settings() = default;
+    Settings(std::filesystem::path file, Log* log);
+
+    static std::filesystem::path defaultPath();
+
+    std::int32_t getInt(const std::string& key, std::int32_t fallback) const;
+    bool hasKey(const std::string& key) const { return values_.count(key) != 0; }
+    // Stores the value and writes the file; returns false (with a log line) when the file
+    // could not be written. The value is kept in memory either way.
+    bool setInt(const std::string& key, std::int32_t value);
+
+    const std::filesystem::path& file() const { return file_; }
+    // Called after every write attempt with key and value (the trace listens here).
+    void setListener(std::function<void(const std::string&, std::int32_t)> l) { listener_ = std::move(l); }
+    // Test seam: runs after the temporary file is synced and before the rename.
+    void setBeforeRename(std::function<void()> hook) { beforeRename_ = std::move(hook); }
+
+    // Parses a settings text; nullopt when the text is not a settings file at all.
+    static std::optional<std::map<std::string, std::int32_t>> parse(const std::string& text);
+
+  private:
+    bool writeFile();
+    void logLine(const std::string& line) const;
+
+    std::filesystem::path file_;
+    Log* log_ = nullptr;
+    std::map<std::string, std::int32_t> values_;
+    std::map<std::string, std::string> unreadable_; // keys whose value was not an integer, kept on rewrite
+    bool corrupt_ = false;
+    std::function<void(const std::string&, std::int32_t)> listener_;
+    std::function<void()> beforeRename_;
+};
+
+} // namespace platform

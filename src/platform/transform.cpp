@@ -1,0 +1,74 @@
+#include "platform/transform.h"
+
+#include "platform/game_object.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace platform {
+
+Transform* Transform::parent() const {
+    GameObject* p = owner_.parent();
+    return p ? &p->transform() : nullptr;
+}
+
+void Transform::setLocalPosition(const Vec3& p) {
+    if (isFinite(p)) localPosition_ = p;
+}
+
+void Transform::setLocalRotation(const Quat& q) {
+    if (std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w) &&
+        glm::dot(q, q) > 1e-12f)
+        localRotation_ = glm::normalize(q);
+}
+
+void Transform::setLocalScale(const Vec3& s) {
+    if (isFinite(s)) localScale_ = s;
+}
+
+Mat4 Transform::localMatrix() const {
+    Mat4 m = glm::translate(Mat4(1.0f), localPosition_);
+    m *= glm::mat4_cast(localRotation_);
+    return glm::scale(m, localScale_);
+}
+
+Mat4 Transform::localToWorldMatrix() const {
+    const Transform* p = parent();
+    return p ? p->localToWorldMatrix() * localMatrix() : localMatrix();
+}
+
+Mat4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
+
+Vec3 Transform::position() const {
+    const Transform* p = parent();
+    if (!p) return localPosition_;
+    return Vec3(p->localToWorldMatrix() * Vec4(localPosition_, 1.0f));
+}
+
+void Transform::setPosition(const Vec3& world) {
+    if (!isFinite(world)) return;
+    const Transform* p = parent();
+    if (!p) {
+        localPosition_ = world;
+        return;
+    }
+    setLocalPosition(Vec3(p->worldToLocalMatrix() * Vec4(world, 1.0f)));
+}
+
+Quat Transform::rotation() const {
+    const Transform* p = parent();
+    return p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
+}
+
+void Transform::setRotation(const Quat& q) {
+    const Transform* p = parent();
+    setLocalRotation(p ? glm::inverse(p->rotation()) * q : q);
+}
+
+void Transform::translate(const Vec3& v, const Transform* relativeTo) {
+    const Quat q = relativeTo ? relativeTo->rotation() : rotation();
+    translateWorld(rotate(q, v));
+}
+
+} // namespace platform

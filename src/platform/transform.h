@@ -1,0 +1,58 @@
+// An object's place in the scene: local position, rotation and scale under its parent, and
+// the world values derived from them.
+//
+//   obj.transform().setLocalPosition({0, -15, 0});
+//   Vec3 e = obj.transform().eulerAngles();   // world rotation, each angle in [0, 360)
+//   layer.transform().translate({d, 0, 0}, &camera.transform()); // along the camera's axes
+#pragma once
+
+#include "platform/math.h"
+
+namespace platform {
+
+class GameObject;
+
+class Transform {
+  public:
+    explicit Transform(GameObject& owner) : owner_(owner) {}
+
+    GameObject& gameObject() const { return owner_; }
+    Transform* parent() const;
+
+    const Vec3& localPosition() const { return localPosition_; }
+    void setLocalPosition(const Vec3& p);
+    const Quat& localRotation() const { return localRotation_; }
+    void setLocalRotation(const Quat& q);
+    Vec3 localEulerAngles() const { return toEuler(localRotation_); }
+    void setLocalEulerAngles(const Vec3& e) { setLocalRotation(fromEuler(e)); }
+    const Vec3& localScale() const { return localScale_; }
+    void setLocalScale(const Vec3& s);
+
+    Vec3 position() const;
+    void setPosition(const Vec3& p);
+    Quat rotation() const;
+    void setRotation(const Quat& q);
+    Vec3 eulerAngles() const { return toEuler(rotation()); }
+    void setEulerAngles(const Vec3& e) { setRotation(fromEuler(e)); }
+
+    Vec3 right() const { return rotate(rotation(), {1, 0, 0}); }
+    Vec3 up() const { return rotate(rotation(), {0, 1, 0}); }
+    Vec3 forward() const { return rotate(rotation(), {0, 0, 1}); }
+
+    // Moves by `v` expressed in the axes of `relativeTo` (direction only, no scale), or in
+    // this object's own axes when null.
+    void translate(const Vec3& v, const Transform* relativeTo);
+    void translateWorld(const Vec3& v) { setPosition(position() + v); }
+
+    Mat4 localMatrix() const;
+    Mat4 localToWorldMatrix() const;
+    Mat4 worldToLocalMatrix() const;
+
+  private:
+    GameObject& owner_;
+    Vec3 localPosition_{0, 0, 0};
+    Quat localRotation_ = kIdentity;
+    Vec3 localScale_{1, 1, 1};
+};
+
+} // namespace platform

@@ -1,0 +1,281 @@
+#include "platform/world.h"
+
+#include "platform/animation/animation_system.h"
+#include "platform/audio/mixer.h"
+#include "platform/component.h"
+#include "platform/input/input.h"
+#include "platform/physics/physics.h"
+#include "platform/tween/tweens.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+World* g_current = nullptr;
+constexpr double kTimeEpsilon = 1e-7; // a wait "at or after" its end, despite float sums
+} // namespace
+
+World* World::current() {
+    return g_current;
+}
+void World::setCurrent(World* w) {
+    g_current = w;
+}
+
+World& world() {
+    return *World::current();
+}
+void log(std::string_view line) {
+    if (World* w = World::current()) w->log().write(line);
+}
+
+const RoutineClock& routineClock() {
+    static const RoutineClock none{};
+    return g_current ? g_current->routineClock() : none;
+}
+
+World::World()
+    : settings_(std::make_unique<Settings>()), tweens_(std::make_unique<Tweens>(*this)),
+      physics_(std::make_unique<Physics>(*this)), input_(std::make_unique<Input>()),
+      animation_(std::make_unique<AnimationSystem>(*this)), mixer_(std::make_unique<Mixer>()) {
+    if (!g_current) g_current = this;
+}
+
+World::~World() {
+    for (auto& e : routines_)
+        if (e.handle) e.handle.destroy();
+    routines_.clear();
+    if (g_current == this) g_current = nullptr;
+}
+
+void World::setSettings(std::unique_ptr<Settings> s) {
+    settings_ = s ? std::move(s) : std::make_unique<Settings>();
+}
+
+GameObject& World::createObject(std::string name, GameObject* parent) {
+    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    GameObject& obj = *objects_.back();
+    if (parent) obj.setParent(parent);
+    return obj;
+}
+
+GameObject* World::find(std::string_view name) const {
+    for (auto& o : objects_)
+        if (o->name() == name && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+GameObject* World::findAny(std::string_view name) const {
+    for (auto& o : objects_)
+        if (o->name() == name) return o.get();
+    return nullptr;
+}
+
+GameObject* World::findWithTag(std::string_view tag) const {
+    for (auto& o : objects_)
+        if (o->tag() == tag && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (o->tag() == tag && o->activeInHierarchy()) out.push_back(o.get());
+    return out;
+}
+
+void World::registerComponent(Component& c) {
+    components_.push_back(&c);
+    if (begun_ && c.gameObject().activeInHierarchy()) awakeComponent(c);
+}
+
+void World::awakeComponent(Component& c) {
+    if (c.awoken_ || c.destroyed_) return;
+    c.awoken_ = true;
+    c.awake();
+    if (c.enabled_ && !c.destroyed_ && c.gameObject().activeInHierarchy() && !c.live_) {
+        c.live_ = true;
+        c.onEnable();
+    }
+}
+
+void World::begin() {
+    if (begun_) return;
+    begun_ = true;
+    Current scope(*this);
+    // Every creation call before any enable call, as a loaded scene expects.
+    std::vector<Component*> awakened;
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->awoken_ || c->destroyed_ || !c->gameObject().activeInHierarchy()) continue;
+        c->awoken_ = true;
+        c->awake();
+        awakened.push_back(c);
+    }
+    for (Component* c : awakened) {
+        if (c->enabled_ && !c->destroyed_ && c->gameObject().activeInHierarchy() && !c->live_) {
+            c->live_ = true;
+            c->onEnable();
+        }
+    }
+}
+
+void World::step(float dt) {
+    Current scope(*this);
+    if (!begun_) begin();
+    if (!std::isfinite(dt) || dt < 0) dt = 0;
+    dt = std::min(dt, kMaxFrameStep);
+    float scale = std::isfinite(time_.timeScale) && time_.timeScale > 0 ? time_.timeScale : 0.0f;
+
+    time_.unscaledDeltaTime = dt;
+    time_.deltaTime = dt * scale;
+    time_.time += time_.deltaTime;
+    ++time_.frameCount;
+    clock_ = {time_.time, time_.frameCount};
+
+    // Fixed steps. The accumulator is in game time; a small tolerance keeps 0.02 s steps
+    // aligned with the frames despite float sums.
+    const double fixed = time_.fixedDeltaTime > 0 ? time_.fixedDeltaTime : 0.02;
+    fixedAccumulator_ += time_.deltaTime;
+    while (fixedAccumulator_ + kTimeEpsilon >= fixed) {
+        fixedAccumulator_ -= fixed;
+        time_.fixedTime += fixed;
+        for (size_t i = 0; i < components_.size(); ++i) {
+            Component* c = components_[i];
+            if (c->started_ && c->isActiveAndEnabled()) c->fixedUpdate();
+        }
+        physics_->fixedStep(static_cast<float>(fixed));
+    }
+
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (!c->started_ && c->awoken_ && c->isActiveAndEnabled()) {
+            c->started_ = true;
+            c->start();
+        }
+    }
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->started_ && c->isActiveAndEnabled()) c->update();
+    }
+
+    runInvokes();
+    runRoutines();
+    tweens_->advance(time_.deltaTime);
+    animation_->advance(time_.deltaTime);
+    if (sweepNeeded_) sweep();
+}
+
+void World::quit() {
+    if (quit_) return;
+    quit_ = true;
+    Current scope(*this);
+    for (size_t i = 0; i < components_.size(); ++i)
+        if (!components_[i]->destroyed_) components_[i]->onApplicationQuit();
+}
+
+// --- step routines ---------------------------------------------------------------------
+
+void World::startRoutine(Component& owner, Routine routine) {
+    Routine::Handle h = routine.release();
+    if (!h) return;
+    Current scope(*this);
+    clock_ = {time_.time, time_.frameCount};
+    routines_.push_back({&owner, h});
+    h.resume();
+    if (h.promise().done) sweepNeeded_ = true;
+}
+
+void World::stopRoutines(Component& owner) {
+    for (auto& e : routines_)
+        if (e.owner == &owner && e.handle) {
+            e.handle.promise().done = true;
+            sweepNeeded_ = true;
+        }
+}
+
+size_t World::runningRoutines() const {
+    size_t n = 0;
+    for (auto& e : routines_)
+        if (e.handle && !e.handle.promise().done) ++n;
+    return n;
+}
+
+void World::runRoutines() {
+    clock_ = {time_.time, time_.frameCount};
+    // Index loop: a resumed routine may start others, which are appended and have begun
+    // their wait in this frame, so they are not resumed again now.
+    for (size_t i = 0; i < routines_.size(); ++i) {
+        Routine::Handle h = routines_[i].handle;
+        Component* owner = routines_[i].owner;
+        if (!h || h.promise().done) continue;
+        if (owner->destroyed_ || !owner->gameObject().activeInHierarchy()) {
+            h.promise().done = true;
+            sweepNeeded_ = true;
+            continue;
+        }
+        auto& p = h.promise();
+        if (time_.frameCount > p.waitFrame && time_.time + kTimeEpsilon >= p.wakeTime) {
+            h.resume();
+            if (h.promise().done) sweepNeeded_ = true;
+        }
+    }
+}
+
+// --- named calls -------------------------------------------------------------------------
+
+void World::invoke(Component& owner, std::string_view name, double delay, double interval, bool repeating) {
+    if (!std::isfinite(delay) || delay < 0) delay = 0;
+    if (repeating && (!std::isfinite(interval) || interval < 1e-3)) interval = 1e-3;
+    if (repeating && delay == 0) {
+        // The first call at once, then one every interval from now.
+        invokes_.push_back({&owner, std::string(name), time_.time + interval, interval, true, false});
+        Current scope(*this);
+        owner.call(name);
+        return;
+    }
+    invokes_.push_back({&owner, std::string(name), time_.time + delay, interval, repeating, false});
+}
+
+void World::cancelInvoke(Component& owner, std::string_view name, bool all) {
+    for (auto& e : invokes_)
+        if (e.owner == &owner && (all || e.name == name)) e.cancelled = true;
+    sweepNeeded_ = true;
+}
+
+void World::runInvokes() {
+    // Calls scheduled during this pass wait for the next frame.
+    const size_t n = invokes_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (invokes_[i].cancelled || invokes_[i].owner->destroyed_) continue;
+        if (time_.time + kTimeEpsilon < invokes_[i].due) continue;
+        Component* owner = invokes_[i].owner;
+        const std::string name = invokes_[i].name;
+        if (invokes_[i].repeating) {
+            invokes_[i].due += invokes_[i].interval;
+        } else {
+            invokes_[i].cancelled = true;
+            sweepNeeded_ = true;
+        }
+        owner->call(name);
+    }
+}
+
+void World::sweep() {
+    sweepNeeded_ = false;
+    std::erase_if(invokes_, [](const InvokeEntry& e) { return e.cancelled || e.owner->destroyed_; });
+    std::erase_if(routines_, [](RoutineEntry& e) {
+        if (!e.handle || e.handle.promise().done) {
+            if (e.handle) e.handle.destroy();
+            return true;
+        }
+        return false;
+    });
+    std::erase_if(components_, [](Component* c) { return c->destroyed_; });
+    for (auto& o : objects_)
+        std::erase_if(o->components_, [](auto& c) { return c->destroyed_; });
+}
+
+} // namespace platform

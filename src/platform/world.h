@@ -1,0 +1,175 @@
+// The world: the loaded scene and everything that runs it.
+//
+// It owns the scene objects and their components, the step routines, the named calls, the
+// tweens, physics, input, animation players and the audio mixer, the game clock, the seeded
+// random source, the log, the trace and the persisted settings.
+//
+// One frame (World::step), in this order:
+//   1. the backend has filled this frame's input snapshot
+//   2. time advances: deltaTime (scaled), game clock, frame count
+//   3. fixed steps of 0.02 s while they fit: fixedUpdate, rigid bodies, trigger entries
+//   4. start() of components that have not had it yet
+//   5. update() of enabled components, in scene order
+//   6. named calls that are due, then step routines whose wait is over, in start order
+//   7. tweens advance; their update and completion calls run by name
+//   8. animation players advance; their events run by name
+// Drawing and audio happen outside, in the backend.
+//
+//   World world;
+//   World::Current scope(world);          // the few static game operations find it here
+//   loadScene(world, file);               // creates objects and components
+//   world.begin();                        // awake + onEnable for everything, then
+//   while (running) world.step(1 / 60.f);
+#pragma once
+
+#include "platform/assets.h"
+#include "platform/component.h"
+#include "platform/game_object.h"
+#include "platform/locale.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "platform/routine.h"
+#include "platform/settings.h"
+#include "platform/time.h"
+#include "platform/trace.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class Tweens;
+class Physics;
+class Input;
+class AnimationSystem;
+class Mixer;
+
+class World {
+  public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world that static game operations use; set by the app and the tests.
+    static World* current();
+    static void setCurrent(World* w);
+    struct Current {
+        explicit Current(World& w) : previous(current()) { setCurrent(&w); }
+        ~Current() { setCurrent(previous); }
+        World* previous;
+    };
+
+    // --- scene objects ---------------------------------------------------------------
+    GameObject& createObject(std::string name, GameObject* parent = nullptr);
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    // First active object of that name or tag, in scene order.
+    GameObject* find(std::string_view name) const;
+    GameObject* findWithTag(std::string_view tag) const;
+    std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    // Any object of that name, active or not (for tools and the loader).
+    GameObject* findAny(std::string_view name) const;
+    // Every component of type T on active objects, in scene order.
+    template <class T> std::vector<T*> findObjectsOfType() const {
+        std::vector<T*> out;
+        for (Component* c : components_)
+            if (auto* t = dynamic_cast<T*>(c); t && !c->destroyed_ && c->gameObject().activeInHierarchy())
+                out.push_back(t);
+        return out;
+    }
+    template <class T> T* findObjectOfType() const {
+        for (Component* c : components_)
+            if (auto* t = dynamic_cast<T*>(c); t && !c->destroyed_ && c->gameObject().activeInHierarchy())
+                return t;
+        return nullptr;
+    }
+    const std::vector<Component*>& components() const { return components_; }
+
+    // --- life cycle --------------------------------------------------------------------
+    // Ends the loading phase: every component gets awake(), then onEnable(). Components
+    // added later get both at once.
+    void begin();
+    bool begun() const { return begun_; }
+    void step(float dt);
+    // onApplicationQuit for every component; once.
+    void quit();
+
+    // --- facilities ----------------------------------------------------------------------
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Random& random() { return random_; }
+    Log& log() { return log_; }
+    Trace& trace() { return trace_; }
+    Settings& settings() { return *settings_; }
+    void setSettings(std::unique_ptr<Settings> s);
+    Assets& assets() { return assets_; }
+    SystemLanguage deviceLanguage() const { return deviceLanguage_; }
+    void setDeviceLanguage(SystemLanguage l) { deviceLanguage_ = l; }
+
+    Tweens& tweens() { return *tweens_; }
+    Physics& physics() { return *physics_; }
+    Input& input() { return *input_; }
+    AnimationSystem& animation() { return *animation_; }
+    Mixer& mixer() { return *mixer_; }
+
+    // --- used by Component ---------------------------------------------------------------
+    void startRoutine(Component& owner, Routine routine);
+    void stopRoutines(Component& owner);
+    void invoke(Component& owner, std::string_view name, double delay, double interval, bool repeating);
+    void cancelInvoke(Component& owner, std::string_view name, bool all);
+    size_t runningRoutines() const;
+    const RoutineClock& routineClock() const { return clock_; }
+
+  private:
+    friend class GameObject;
+    void registerComponent(Component& c);
+    void awakeComponent(Component& c);
+    void runInvokes();
+    void runRoutines();
+    void sweep();
+
+    struct RoutineEntry {
+        Component* owner;
+        Routine::Handle handle;
+    };
+    struct InvokeEntry {
+        Component* owner;
+        std::string name;
+        double due;
+        double interval;
+        bool repeating;
+        bool cancelled;
+    };
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> components_;
+    std::vector<RoutineEntry> routines_;
+    std::vector<InvokeEntry> invokes_;
+    bool begun_ = false;
+    bool quit_ = false;
+    bool sweepNeeded_ = false;
+    double fixedAccumulator_ = 0;
+    RoutineClock clock_;
+
+    Time time_;
+    Random random_;
+    Log log_;
+    Trace trace_{time_};
+    std::unique_ptr<Settings> settings_;
+    Assets assets_;
+    SystemLanguage deviceLanguage_ = SystemLanguage::English;
+
+    std::unique_ptr<Tweens> tweens_;
+    std::unique_ptr<Physics> physics_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<AnimationSystem> animation_;
+    std::unique_ptr<Mixer> mixer_;
+};
+
+// Shorthands for game code: the current world's facilities.
+World& world();
+void log(std::string_view line);
+
+} // namespace platform
