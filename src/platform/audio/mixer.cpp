@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <deque>
 #include <unordered_map>
 #include <vector>
 
@@ -67,6 +68,7 @@ struct Mixer::Impl {
     std::vector<SourceSlot> slots = std::vector<SourceSlot>(kMaxSources);
     std::vector<std::uint32_t> freeSlots;
     std::unordered_map<std::uint32_t, Live> live;
+    std::deque<Command> overflow; // commands that found the ring full, in order
     std::uint32_t nextToken = 1;
     std::size_t droppedCommands = 0;
 
@@ -119,9 +121,19 @@ struct Mixer::Impl {
         return &slot;
     }
 
+    void flush()
+    {
+        while (!overflow.empty() && commands.push(overflow.front())) overflow.pop_front();
+    }
+
     bool send(const Command& c)
     {
-        if (commands.push(c)) return true;
+        flush();
+        if (overflow.empty() && commands.push(c)) return true;
+        if (overflow.size() < kOverflowCapacity) {
+            overflow.push_back(c);
+            return true;
+        }
         ++droppedCommands;
         return false;
     }
@@ -276,7 +288,8 @@ struct Mixer::Impl {
                 for (std::size_t k = 0; k < 2 * n; ++k) o[k] += in[k] * g0;
             } else {
                 const float base = g0 + dg * float(i);
-                for (std::size_t k = 0; k < n; ++k) {
+                const int count = int(n); // blocks are far below 2^31 frames; int converts fastest
+                for (int k = 0; k < count; ++k) {
                     const float g = base + dg * float(k);
                     o[2 * k] += in[2 * k] * g;
                     o[2 * k + 1] += in[2 * k + 1] * g;
@@ -410,7 +423,11 @@ bool Mixer::muted() const { return m->mute.load(std::memory_order_relaxed); }
 void Mixer::setPaused(bool paused) { m->pause.store(paused, std::memory_order_relaxed); }
 bool Mixer::paused() const { return m->pause.load(std::memory_order_relaxed); }
 
-void Mixer::update() { m->drainFinished(); }
+void Mixer::update()
+{
+    m->flush();
+    m->drainFinished();
+}
 
 std::uint64_t Mixer::renderedFrames() const { return m->rendered.load(std::memory_order_acquire); }
 std::size_t Mixer::droppedCommands() const { return m->droppedCommands; }

@@ -22,9 +22,11 @@
 // tests do). render() never allocates, never locks and never frees: commands cross to it
 // through a fixed single-producer single-consumer ring (spsc_ring.h), volumes, loop flags and the
 // master controls through atomics, and finished voices come back through a second ring so that
-// the game thread, not the audio thread, drops the last reference to a clip. Someone must keep
-// pulling: with no device, call render() from the frame loop (and discard the output), or
-// commands pile up and, past kCommandCapacity, are dropped (droppedCommands() counts them).
+// the game thread, not the audio thread, drops the last reference to a clip. A command that
+// finds the ring full waits, in order, in a game-side queue that the next call or update()
+// moves on, so a stop is never lost behind a burst of plays. Someone must keep pulling: with no
+// device, call render() from the frame loop (and discard the output); otherwise commands pile
+// up and, past kCommandCapacity + kOverflowCapacity, are dropped (droppedCommands() counts them).
 // Destroy the Mixer only after the pulling thread has stopped.
 //
 // Semantics.
@@ -58,7 +60,8 @@ public:
     static constexpr int kChannels = 2;
     static constexpr std::size_t kMaxVoices = 64;
     static constexpr std::size_t kMaxSources = 1024;
-    static constexpr std::size_t kCommandCapacity = 4096;
+    static constexpr std::size_t kCommandCapacity = 4096;   // the lock-free ring
+    static constexpr std::size_t kOverflowCapacity = 65536; // game-side queue behind a full ring
 
     // A small handle: slot index in the low 16 bits, slot generation in the high 16. 0 is none.
     using SourceId = std::uint32_t;
@@ -100,13 +103,13 @@ public:
     void setPaused(bool paused);
     bool paused() const;
 
-    // Takes the render thread's notices of finished voices and releases their clips. Every
-    // game-thread call above does this as needed; call it once a frame to free clips promptly.
+    // Moves queued commands into the ring, takes the render thread's notices of finished voices
+    // and releases their clips. Call it once a frame (the calls above also do it as needed).
     void update();
 
     // Frames rendered so far (any thread).
     std::uint64_t renderedFrames() const;
-    // Commands lost because the ring was full (game thread).
+    // Commands lost because the ring and the overflow queue were full (game thread).
     std::size_t droppedCommands() const;
     // Voices refused because the pool was full (any thread).
     std::size_t droppedVoices() const;

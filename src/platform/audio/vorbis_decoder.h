@@ -5,9 +5,11 @@
 // How to use it:
 //     platform::AudioDecodeResult r = platform::decodeVorbis(bytes, "music");
 //
-// Mono or stereo streams of any rate in range (resampled to 48 kHz). Rejected with a reason: a
-// stream stb_vorbis cannot open, a decode error or a stream shorter than its last page declares
-// (truncation), zero or more than two channels, and clips longer than kMaxClipSeconds.
+// Mono or stereo streams of any rate in range (resampled to 48 kHz). The Ogg framing is checked
+// before decoding (pages that tile the file, valid page checksums, an end-of-stream flag on the
+// last page), because stb_vorbis quietly decodes what it can of a cut file. Rejected with a
+// reason: bad or truncated framing, a stream stb_vorbis cannot open or fails to decode, zero or
+// more than two channels, and clips longer than kMaxClipSeconds.
 #pragma once
 
 #include "platform/audio/audio_decoder.h"

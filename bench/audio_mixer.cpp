@@ -1,0 +1,62 @@
+// Mixing 32 sources x 1,024 frames (issue 4's target: <= 100 us per block).
+#include "platform/audio/mixer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+namespace {
+
+platform::AudioClipPtr noiseClip(std::uint32_t seed, std::size_t frames)
+{
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> d(-0.03f, 0.03f);
+    std::vector<float> s(frames * 2);
+    for (float& v : s) v = d(rng);
+    return std::make_shared<const platform::AudioClip>("noise", std::move(s));
+}
+
+// 32 looping sources, steady volumes: the common case.
+void BM_Mix32Sources1024Frames(benchmark::State& state)
+{
+    platform::Mixer mixer;
+    std::vector<platform::Mixer::SourceId> sources;
+    for (int i = 0; i < 32; ++i) {
+        sources.push_back(mixer.createSource());
+        // Clips of different lengths, so voices wrap at different points.
+        mixer.play(sources.back(), noiseClip(std::uint32_t(i), 48000 + 997 * std::size_t(i)), 0.5f, true);
+    }
+    std::vector<float> out(2 * 1024);
+    for (auto _ : state) {
+        mixer.render(out.data(), 1024);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * 32 * 1024);
+}
+BENCHMARK(BM_Mix32Sources1024Frames)->Unit(benchmark::kMicrosecond);
+
+// The same with every source's volume changing each block (fades in progress: ramped gains).
+void BM_Mix32Sources1024FramesFading(benchmark::State& state)
+{
+    platform::Mixer mixer;
+    std::vector<platform::Mixer::SourceId> sources;
+    for (int i = 0; i < 32; ++i) {
+        sources.push_back(mixer.createSource());
+        mixer.play(sources.back(), noiseClip(std::uint32_t(i), 48000 + 997 * std::size_t(i)), 0.5f, true);
+    }
+    std::vector<float> out(2 * 1024);
+    float v = 0.0f;
+    for (auto _ : state) {
+        v = v > 0.99f ? 0.0f : v + 0.01f;
+        for (auto s : sources) mixer.setVolume(s, v);
+        mixer.render(out.data(), 1024);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * 32 * 1024);
+}
+BENCHMARK(BM_Mix32Sources1024FramesFading)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,462 @@
+// The mixer, tested without a device: render() is called directly, as the headless driver does.
+#include "platform/audio/mixer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <random>
+#include <thread>
+#include <vector>
+
+using platform::AudioClip;
+using platform::AudioClipPtr;
+using platform::Mixer;
+
+namespace {
+
+AudioClipPtr constantClip(float value, std::size_t frames)
+{
+    return std::make_shared<const AudioClip>("const", std::vector<float>(frames * 2, value));
+}
+
+// Sample i of both channels is i / 1000, so the value tells the position in the clip.
+AudioClipPtr rampClip(std::size_t frames)
+{
+    std::vector<float> s(frames * 2);
+    for (std::size_t i = 0; i < frames; ++i) s[2 * i] = s[2 * i + 1] = float(i) / 1000.0f;
+    return std::make_shared<const AudioClip>("ramp", std::move(s));
+}
+
+std::vector<float> render(Mixer& mixer, std::size_t frames)
+{
+    std::vector<float> out(frames * 2, 123.0f);
+    mixer.render(out.data(), frames);
+    return out;
+}
+
+float left(const std::vector<float>& out, std::size_t frame) { return out[2 * frame]; }
+float right(const std::vector<float>& out, std::size_t frame) { return out[2 * frame + 1]; }
+
+bool silent(const std::vector<float>& out)
+{
+    for (float v : out)
+        if (v != 0.0f) return false;
+    return true;
+}
+
+} // namespace
+
+TEST(Mixer, NewSourceHasDefaultSettingsAndIsSilent)
+{
+    Mixer mixer;
+    const Mixer::SourceId s = mixer.createSource();
+    ASSERT_NE(s, Mixer::kNoSource);
+    EXPECT_TRUE(mixer.isValid(s));
+    EXPECT_FLOAT_EQ(mixer.volume(s), 1.0f);
+    EXPECT_FALSE(mixer.loop(s));
+    EXPECT_FALSE(mixer.isPlaying(s));
+    EXPECT_TRUE(silent(render(mixer, 256)));
+    EXPECT_EQ(mixer.renderedFrames(), 256u);
+}
+
+TEST(Mixer, PlaysTheClipAtTheSourceVolumeThenStops)
+{
+    Mixer mixer;
+    const auto s = mixer.createSource();
+    mixer.play(s, constantClip(0.5f, 100), 0.5f, false);
+    EXPECT_FLOAT_EQ(mixer.volume(s), 0.5f);
+    const auto out = render(mixer, 200);
+    for (std::size_t i = 0; i < 100; ++i) {
+        ASSERT_FLOAT_EQ(left(out, i), 0.25f) << i;
+        ASSERT_FLOAT_EQ(right(out, i), 0.25f) << i;
+    }
+    for (std::size_t i = 100; i < 200; ++i) ASSERT_EQ(left(out, i), 0.0f) << i;
+    EXPECT_FALSE(mixer.isPlaying(s));
+}
+
+TEST(Mixer, OneShotsOverlapAndSum)
+{
+    Mixer mixer;
+    const auto s = mixer.createSource();
+    mixer.playOneShot(s, constantClip(0.25f, 300), 1.0f);
+    mixer.playOneShot(s, constantClip(0.5f, 100), 1.0f);
+    auto out = render(mixer, 50);
+    EXPECT_FLOAT_EQ(left(out, 0), 0.75f);
+    EXPECT_FLOAT_EQ(left(out, 49), 0.75f);
+
+    // A third one-shot started while the others still sound joins them.
+    mixer.playOneShot(s, constantClip(0.125f, 100), 1.0f);
+    out = render(mixer, 100);
+    EXPECT_FLOAT_EQ(left(out, 0), 0.875f);  // 0.25 + 0.5 + 0.125
+    EXPECT_FLOAT_EQ(left(out, 49), 0.875f); // the 0.5 shot ends after its 100th frame
+    EXPECT_FLOAT_EQ(left(out, 50), 0.375f); // 0.25 + 0.125
+    EXPECT_TRUE(mixer.isPlaying(s));
+
+    out = render(mixer, 200);
+    EXPECT_FLOAT_EQ(left(out, 0), 0.25f);   // only the first shot is left, at its frame 150
+    EXPECT_FLOAT_EQ(left(out, 149), 0.25f); // its frame 299, the last
+    EXPECT_EQ(left(out, 150), 0.0f);
+    EXPECT_FALSE(mixer.isPlaying(s));
+}
+
+TEST(Mixer, OneShotGainIsSourceVolumeTimesScale)
+{
+    Mixer mixer;
+    const auto s = mixer.createSource();
+    mixer.setVolume(s, 0.5f);
+    mixer.playOneShot(s, constantClip(1.0f, 64), 0.5f);
+    const auto out = render(mixer, 64);
+    EXPECT_FLOAT_EQ(left(out, 0), 0.25f);
+    EXPECT_FLOAT_EQ(right(out, 63), 0.25f);
+}
+
+TEST(Mixer, SourcesMixTogether)
+{
+    Mixer mixer;
+    const auto a = mixer.createSource();
+    const auto b = mixer.createSource();
+    mixer.play(a, constantClip(0.5f, 10), 1.0f, false);
+    mixer.play(b, constantClip(0.5f, 10), 0.5f, false);
+    EXPECT_FLOAT_EQ(left(render(mixer, 10), 5), 0.75f);
+}
+
+TEST(Mixer, PlayRestartsTheMainVoiceFromTheStartButKeepsOneShots)
+{
+    Mixer mixer;
+    const auto s = mixer.createSource();
+    const auto ramp = rampClip(1000);
+    mixer.play(s, ramp, 1.0f, false);
+    mixer.playOneShot(s, constantClip(0.25f, 1000), 1.0f);
+    auto out = render(mixer, 100);
+    EXPECT_FLOAT_EQ(left(out, 99), 0.099f + 0.25f);
+
+    mixer.play(s, ramp, 1.0f, false);
+    out = render(mixer, 10);
+    EXPECT_FLOAT_EQ(left(out, 0), 0.0f + 0.25f); // the main voice is back at frame 0
+    EXPECT_FLOAT_EQ(left(out, 9), 0.009f + 0.25f);
+}
+
+TEST(Mixer, StopSilencesTheMainVoiceAndEveryOneShot)
+{
+    Mixer mixer;
+    const auto s = mixer.createSource();
+    const auto other = mixer.createSource();
+    mixer.play(s, constantClip(0.1f, 1000), 1.0f, true);
+    for (int i = 0; i < 3; ++i) mixer.playOneShot(s, constantClip(0.1f, 1000), 1.0f);
+    mixer.play(other, constantClip(0.2f, 1000), 1.0f, true);
+    EXPECT_FLOAT_EQ(left(render(mixer, 10), 5), 0.6f);
+
+    mixer.stop(s);
+    EXPECT_FALSE(mixer.isPlaying(s)); // at once, before the mixer has seen the stop
+    EXPECT_TRUE(mixer.isPlaying(other));
+    const auto out = render(mixer, 100);
+    for (std::size_t i = 0; i < 100; ++i) ASSERT_FLOAT_EQ(left(out, i), 0.2f) << i;
+    EXPECT_FALSE(mixer.isPlaying(s));
+}
+
+TEST(Mixer, VolumeChangeRampsAcrossOneBlockThenHolds)
+{
+    Mixer mixer;
+    const auto s = mixer.createSource();
+    mixer.play(s, constantClip(1.0f, 10000), 1.0f, true);
+    render(mixer, 100);
+    mixer.setVolume(s, 0.0f);
+    EXPECT_FLOAT_EQ(mixer.volume(s), 0.0f);
+    auto out = render(mixer, 100);
+    EXPECT_FLOAT_EQ(left(out, 0), 1.0f);
+    EXPECT_NEAR(left(out, 50), 0.5f, 1e-6f);
+    EXPECT_NEAR(left(out, 99), 0.01f, 1e-6f);
+    out = render(mixer, 100);
+    EXPECT_TRUE(silent(out));
+    EXPECT_TRUE(mixer.isPlaying(s)); // volume 0 is still playing
+
+    mixer.setVolume(s, 0.25f);
+    render(mixer, 100);
+    out = render(mixer, 100);
+    EXPECT_FLOAT_EQ(left(out, 0), 0.25f);
+    EXPECT_FLOAT_EQ(left(out, 99), 0.25f);
+}
+
+TEST(Mixer, VolumeIsClampedToZeroToOne)
+{
+    Mixer mixer;
+    const auto s = mixer.createSource();
+    mixer.setVolume(s, 2.0f);
+    EXPECT_FLOAT_EQ(mixer.volume(s), 1.0f);
+    mixer.setVolume(s, -1.0f);
+    EXPECT_FLOAT_EQ(mixer.volume(s), 0.0f);
+    mixer.setVolume(s, std::nanf(""));
+    EXPECT_FLOAT_EQ(mixer.volume(s), 0.0f);
+}
+
+TEST(Mixer, IsPlayingIsTrueRightAfterPlayAndFalseOnceTheClipHasEnded)
+{
+    Mixer mixer;
+    const auto s = mixer.createSource();
+    mixer.play(s, constantClip(0.5f, 100), 1.0f, false);
+    EXPECT_TRUE(mixer.isPlaying(s)); // no render yet
+    render(mixer, 60);
+    EXPECT_TRUE(mixer.isPlaying(s));
+    render(mixer, 40);
+    EXPECT_FALSE(mixer.isPlaying(s));
+
+    mixer.playOneShot(s, constantClip(0.5f, 10), 1.0f);
+    EXPECT_TRUE(mixer.isPlaying(s));
+    render(mixer, 10);
+    EXPECT_FALSE(mixer.isPlaying(s));
+}
+
+TEST(Mixer, LoopingWrapsAndClearingTheLoopLetsTheClipEnd)
+{
+    Mixer mixer;
+    const auto s = mixer.createSource();
+    mixer.play(s, rampClip(100), 1.0f, true);
+    EXPECT_TRUE(mixer.loop(s));
+    auto out = render(mixer, 250);
+    EXPECT_FLOAT_EQ(left(out, 99), 0.099f);
+    EXPECT_FLOAT_EQ(left(out, 100), 0.0f);
+    EXPECT_FLOAT_EQ(left(out, 249), 0.049f);
+    EXPECT_TRUE(mixer.isPlaying(s));
+
+    mixer.setLoop(s, false);
+    out = render(mixer, 100); // frames 50..99 of the clip, then silence
+    EXPECT_FLOAT_EQ(left(out, 49), 0.099f);
+    EXPECT_EQ(left(out, 50), 0.0f);
+    EXPECT_FALSE(mixer.isPlaying(s));
+}
+
+TEST(Mixer, FullVoicePoolDropsNewOneShotsAndAMainVoiceTakesTheOldestOneShot)
+{
+    Mixer mixer;
+    const auto s = mixer.createSource();
+    for (std::size_t i = 0; i < Mixer::kMaxVoices; ++i) mixer.playOneShot(s, constantClip(0.001f, 1000), 1.0f);
+    mixer.playOneShot(s, constantClip(0.5f, 1000), 1.0f);
+    auto out = render(mixer, 10);
+    EXPECT_EQ(mixer.droppedVoices(), 1u);
+    EXPECT_NEAR(left(out, 0), 0.064f, 1e-5f);
+
+    const auto main = mixer.createSource();
+    mixer.play(main, constantClip(0.25f, 1000), 1.0f, false);
+    out = render(mixer, 10);
+    EXPECT_EQ(mixer.droppedVoices(), 1u);
+    EXPECT_NEAR(left(out, 0), 0.063f + 0.25f, 1e-5f);
+    EXPECT_TRUE(mixer.isPlaying(main));
+}
+
+TEST(Mixer, CommandsToDestroyedOrUnknownSourcesDoNothing)
+{
+    Mixer mixer;
+    const auto s = mixer.createSource();
+    mixer.play(s, constantClip(0.5f, 1000), 1.0f, true);
+    mixer.destroySource(s);
+    EXPECT_FALSE(mixer.isValid(s));
+    EXPECT_FALSE(mixer.isPlaying(s));
+    EXPECT_TRUE(silent(render(mixer, 10)));
+
+    // The slot is reused under a new id; the old id stays dead.
+    const auto t = mixer.createSource();
+    EXPECT_NE(t, s);
+    mixer.play(s, constantClip(0.5f, 1000), 1.0f, true);
+    EXPECT_FALSE(mixer.isPlaying(t));
+    EXPECT_TRUE(silent(render(mixer, 10)));
+    mixer.play(Mixer::kNoSource, constantClip(0.5f, 1000), 1.0f, true);
+    mixer.play(0xFFFFFFFFu, constantClip(0.5f, 1000), 1.0f, true);
+    EXPECT_TRUE(silent(render(mixer, 10)));
+}
+
+TEST(Mixer, NullOrEmptyClipsPlayNothing)
+{
+    Mixer mixer;
+    const auto s = mixer.createSource();
+    mixer.play(s, nullptr, 1.0f, true);
+    mixer.playOneShot(s, std::make_shared<const AudioClip>("empty", std::vector<float>{}), 1.0f);
+    EXPECT_FALSE(mixer.isPlaying(s));
+    EXPECT_TRUE(silent(render(mixer, 10)));
+
+    // A play without a clip still cuts the main voice, as a restart would.
+    mixer.play(s, constantClip(0.5f, 1000), 1.0f, true);
+    render(mixer, 10);
+    mixer.play(s, nullptr, 1.0f, true);
+    EXPECT_FALSE(mixer.isPlaying(s));
+    EXPECT_TRUE(silent(render(mixer, 10)));
+}
+
+TEST(Mixer, MuteMasterGainAndPause)
+{
+    Mixer mixer;
+    const auto s = mixer.createSource();
+    mixer.play(s, rampClip(1000), 1.0f, false);
+    mixer.setMasterGain(0.5f);
+    render(mixer, 100); // ramps from 1 to 0.5
+    auto out = render(mixer, 10);
+    EXPECT_FLOAT_EQ(left(out, 0), 0.100f * 0.5f);
+
+    mixer.setMuted(true);
+    EXPECT_TRUE(mixer.muted());
+    render(mixer, 10); // ramps down
+    EXPECT_TRUE(silent(render(mixer, 10)));
+    mixer.setMuted(false);
+    render(mixer, 10); // ramps up
+    out = render(mixer, 10);
+    EXPECT_FLOAT_EQ(left(out, 0), 0.140f * 0.5f);
+
+    mixer.setPaused(true);
+    EXPECT_TRUE(silent(render(mixer, 500)));
+    EXPECT_TRUE(mixer.isPlaying(s));
+    mixer.setPaused(false);
+    out = render(mixer, 10);
+    EXPECT_FLOAT_EQ(left(out, 0), 0.150f * 0.5f); // went on where it was paused
+}
+
+TEST(Mixer, OutputIsClampedToUnitRange)
+{
+    Mixer mixer;
+    const auto s = mixer.createSource();
+    for (int i = 0; i < 4; ++i) mixer.playOneShot(s, constantClip(0.5f, 10), 1.0f);
+    const auto t = mixer.createSource();
+    for (int i = 0; i < 4; ++i) mixer.playOneShot(t, constantClip(-0.5f, 20), 1.0f);
+    auto out = render(mixer, 20);
+    EXPECT_EQ(left(out, 0), 0.0f);
+    EXPECT_EQ(left(out, 15), -1.0f);
+}
+
+TEST(Mixer, TheGameThreadReleasesAClipOnlyAfterItsVoiceHasFinished)
+{
+    Mixer mixer;
+    const auto s = mixer.createSource();
+    std::weak_ptr<const AudioClip> weak;
+    {
+        auto clip = constantClip(0.5f, 100);
+        weak = clip;
+        mixer.playOneShot(s, clip, 1.0f);
+        mixer.play(s, clip, 1.0f, false);
+    }
+    mixer.update();
+    EXPECT_FALSE(weak.expired());
+    render(mixer, 50);
+    mixer.update();
+    EXPECT_FALSE(weak.expired());
+    render(mixer, 50);
+    mixer.update();
+    EXPECT_TRUE(weak.expired());
+
+    // Stopped voices release theirs once the mixer has acknowledged the stop.
+    {
+        auto clip = constantClip(0.5f, 100);
+        weak = clip;
+        mixer.play(s, clip, 1.0f, true);
+    }
+    render(mixer, 10);
+    mixer.stop(s);
+    EXPECT_FALSE(weak.expired());
+    render(mixer, 1);
+    mixer.update();
+    EXPECT_TRUE(weak.expired());
+}
+
+TEST(Mixer, ZeroFramesAndOddBlockSizes)
+{
+    Mixer mixer;
+    const auto s = mixer.createSource();
+    mixer.play(s, rampClip(10), 1.0f, false);
+    mixer.render(nullptr, 0);
+    EXPECT_TRUE(mixer.isPlaying(s));
+    std::size_t frame = 0;
+    for (std::size_t n : {1u, 3u, 2u, 7u}) {
+        const auto out = render(mixer, n);
+        for (std::size_t i = 0; i < n; ++i, ++frame)
+            ASSERT_FLOAT_EQ(left(out, i), frame < 10 ? float(frame) / 1000.0f : 0.0f) << frame;
+    }
+    EXPECT_FALSE(mixer.isPlaying(s));
+}
+
+TEST(Mixer, RunsOutOfSourcesGracefully)
+{
+    Mixer mixer;
+    std::vector<Mixer::SourceId> ids;
+    for (std::size_t i = 0; i < Mixer::kMaxSources; ++i) ids.push_back(mixer.createSource());
+    EXPECT_EQ(mixer.createSource(), Mixer::kNoSource);
+    mixer.destroySource(ids[7]);
+    EXPECT_NE(mixer.createSource(), Mixer::kNoSource);
+}
+
+TEST(Mixer, AStopIsNotLostBehindABurstThatFillsTheRing)
+{
+    Mixer mixer;
+    const auto s = mixer.createSource();
+    mixer.play(s, constantClip(0.5f, 100), 1.0f, true);
+    const auto shot = constantClip(0.001f, 100000);
+    for (std::size_t i = 0; i < Mixer::kCommandCapacity + 1000; ++i) mixer.playOneShot(s, shot, 1.0f);
+    mixer.stop(s);
+    EXPECT_EQ(mixer.droppedCommands(), 0u);
+    for (int i = 0; i < 3; ++i) {
+        render(mixer, 10);
+        mixer.update();
+    }
+    EXPECT_TRUE(silent(render(mixer, 10)));
+    EXPECT_FALSE(mixer.isPlaying(s));
+    mixer.play(s, constantClip(0.5f, 100), 1.0f, false);
+    EXPECT_FLOAT_EQ(left(render(mixer, 10), 0), 0.5f);
+}
+
+TEST(Mixer, WithNobodyPullingCommandsBeyondBothQueuesAreDropped)
+{
+    Mixer mixer;
+    const auto s = mixer.createSource();
+    for (std::size_t i = 0; i < Mixer::kCommandCapacity + Mixer::kOverflowCapacity + 10; ++i) mixer.stop(s);
+    EXPECT_GE(mixer.droppedCommands(), 10u);
+    while (true) { // the queues drain once someone pulls
+        render(mixer, 1);
+        mixer.update();
+        if (mixer.renderedFrames() > 100) break;
+    }
+    mixer.play(s, constantClip(0.5f, 100), 1.0f, false);
+    EXPECT_FLOAT_EQ(left(render(mixer, 10), 0), 0.5f);
+}
+
+// A render thread pulls while the game thread sends commands as fast as it can. Run it under
+// -DTRAINSPIN_SANITIZE=ON (or ThreadSanitizer) to check the hand-over.
+TEST(Mixer, RenderOnAnotherThreadWhileTheGameThreadCommands)
+{
+    Mixer mixer;
+    std::atomic<bool> done{false};
+    std::atomic<std::uint64_t> blocks{0};
+    std::thread audio([&] {
+        std::vector<float> out(2 * 256);
+        while (!done.load()) {
+            mixer.render(out.data(), 256);
+            for (float v : out)
+                if (!(v >= -1.0f && v <= 1.0f)) std::abort();
+            blocks.fetch_add(1);
+        }
+    });
+
+    std::mt19937 rng(42);
+    std::vector<Mixer::SourceId> sources;
+    for (int i = 0; i < 8; ++i) sources.push_back(mixer.createSource());
+    const auto clip = constantClip(0.01f, 500);
+    for (int i = 0; i < 200000; ++i) {
+        const std::size_t which = rng() % sources.size();
+        const auto s = sources[which];
+        switch (rng() % 6) {
+        case 0: mixer.play(s, constantClip(0.01f, 1 + rng() % 2000), 0.5f, rng() % 2); break;
+        case 1: mixer.playOneShot(s, clip, 0.5f); break;
+        case 2: mixer.stop(s); break;
+        case 3: mixer.setVolume(s, float(rng() % 100) / 100.0f); break;
+        case 4: (void)mixer.isPlaying(s); break;
+        case 5:
+            mixer.destroySource(s);
+            sources[which] = mixer.createSource();
+            break;
+        }
+        if (i % 1000 == 0) std::this_thread::yield();
+    }
+    for (auto s : sources) mixer.stop(s);
+    const auto seen = blocks.load();
+    while (blocks.load() < seen + 2) std::this_thread::yield();
+    done = true;
+    audio.join();
+    for (auto s : sources) EXPECT_FALSE(mixer.isPlaying(s));
+    EXPECT_GT(blocks.load(), 0u);
+}
