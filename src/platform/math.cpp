@@ -45,9 +45,8 @@ Vec3 toEuler(const Quat& qIn) {
         y = std::atan2(-at(2, 0), at(0, 0));
         z = 0;
     }
-    return Vec3{static_cast<float>(wrapDegrees(glm::degrees(x))),
-                static_cast<float>(wrapDegrees(glm::degrees(y))),
-                static_cast<float>(wrapDegrees(glm::degrees(z)))};
+    const auto deg = [](double r) { return wrapDegrees(static_cast<float>(wrapDegrees(glm::degrees(r)))); };
+    return Vec3{deg(x), deg(y), deg(z)};
 }
 
 Vec3 rotate(const Quat& q, const Vec3& v) {

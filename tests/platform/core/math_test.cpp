@@ -1,0 +1,105 @@
+#include "platform/math.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+float angleDiff(float a, float b) {
+    float d = std::fmod(std::abs(a - b), 360.0f);
+    return std::min(d, 360.0f - d);
+}
+
+struct EulerCase {
+    Vec3 in;
+    Vec3 out; // expected read-back in [0, 360)
+};
+
+class EulerRoundTrip : public testing::TestWithParam<EulerCase> {};
+
+TEST_P(EulerRoundTrip, ReadsBackInRange) {
+    const auto& c = GetParam();
+    const Vec3 e = toEuler(fromEuler(c.in));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_GE(e[i], 0.0f);
+        EXPECT_LT(e[i], 360.0f);
+    }
+    EXPECT_LT(angleDiff(e.x, c.out.x), 1e-3f) << e.x;
+    EXPECT_LT(angleDiff(e.y, c.out.y), 1e-3f) << e.y;
+    EXPECT_LT(angleDiff(e.z, c.out.z), 1e-3f) << e.z;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EulerRoundTrip,
+                         testing::Values(EulerCase{{0, 0, 0}, {0, 0, 0}}, EulerCase{{0, 0, 20}, {0, 0, 20}},
+                                         EulerCase{{0, 0, -90}, {0, 0, 270}},
+                                         EulerCase{{10, 20, 30}, {10, 20, 30}},
+                                         EulerCase{{-10, 200, 350}, {350, 200, 350}},
+                                         EulerCase{{30, 0, 0}, {30, 0, 0}}, EulerCase{{0, 45, 0}, {0, 45, 0}},
+                                         EulerCase{{0, 0, 3620}, {0, 0, 20}},
+                                         EulerCase{{277, 90, -90}, {277, 90, 270}}));
+
+TEST(Euler, OrderIsZThenXThenY) {
+    // q = qY * qX * qZ: the z turn applies first. Rotating x by (0, 90, 90): z takes x to
+    // y, x leaves y alone... y stays y after the yaw too.
+    const Quat q = fromEuler({0, 90, 90});
+    const Vec3 v = rotate(q, {1, 0, 0});
+    EXPECT_NEAR(v.x, 0, 1e-5);
+    EXPECT_NEAR(v.y, 1, 1e-5);
+    EXPECT_NEAR(v.z, 0, 1e-5);
+    // And x's own turn: (90, 0, 0) takes y to z.
+    const Vec3 w = rotate(fromEuler({90, 0, 0}), {0, 1, 0});
+    EXPECT_NEAR(w.z, 1, 1e-5);
+}
+
+TEST(Euler, ZReadBackAfterManyTurns) {
+    // Turning about the local z axis in many steps must still read back as the total mod 360.
+    Quat q = kIdentity;
+    double total = 0;
+    for (int i = 0; i < 1000; ++i) {
+        const float step = 37.3f;
+        q = q * angleAxis(step, {0, 0, 1});
+        total += step;
+    }
+    const float expected = wrapDegrees(static_cast<float>(total));
+    const Vec3 e = toEuler(q);
+    EXPECT_LT(angleDiff(e.z, expected), 0.05f) << e.z << " vs " << expected;
+    EXPECT_LT(angleDiff(e.x, 0), 1e-3f);
+    EXPECT_LT(angleDiff(e.y, 0), 1e-3f);
+}
+
+TEST(Euler, WrapDegreesHandlesNegativeAndHugeAndNaN) {
+    EXPECT_FLOAT_EQ(wrapDegrees(-10.0f), 350.0f);
+    EXPECT_FLOAT_EQ(wrapDegrees(720.0f), 0.0f);
+    EXPECT_FLOAT_EQ(wrapDegrees(36020.0f), 20.0f);
+    EXPECT_FLOAT_EQ(wrapDegrees(std::nanf("")), 0.0f);
+    EXPECT_LT(wrapDegrees(-1e-9f), 360.0f);
+}
+
+TEST(LookRotation, ForwardAndUp) {
+    const Quat q = lookRotation({1, 0, 0}, {0, 1, 0});
+    const Vec3 f = rotate(q, {0, 0, 1});
+    const Vec3 u = rotate(q, {0, 1, 0});
+    EXPECT_NEAR(f.x, 1, 1e-5);
+    EXPECT_NEAR(u.y, 1, 1e-5);
+    // Up parallel to forward still gives a valid rotation that points forward.
+    const Vec3 f2 = rotate(lookRotation({0, 0, -1}, {0, 0, -1}), {0, 0, 1});
+    EXPECT_NEAR(f2.z, -1, 1e-5);
+    // A zero forward is the identity, not NaN.
+    const Quat z = lookRotation({0, 0, 0});
+    EXPECT_FLOAT_EQ(z.w, 1.0f);
+}
+
+TEST(Slerp, ShortWayAndClamped) {
+    const Quat a = fromEuler({0, 0, 350});
+    const Quat b = fromEuler({0, 0, 10});
+    EXPECT_LT(angleDiff(toEuler(slerp(a, b, 0.5f)).z, 0), 1e-3f);
+    EXPECT_LT(angleDiff(toEuler(slerp(a, b, 2.0f)).z, 10), 1e-3f);
+}
+
+TEST(Cross, LeftHandedRightFromUpAndForward) {
+    const Vec3 r = cross({0, 1, 0}, {0, 0, 1});
+    EXPECT_FLOAT_EQ(r.x, 1);
+}
+
+} // namespace
