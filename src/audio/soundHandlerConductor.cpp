@@ -1,0 +1,148 @@
+#include "audio/soundHandlerConductor.h"
+
+#include "localisation/languageManager.h"
+#include "platform/audio/audio_clip_loader.h"
+#include "platform/world.h"
+
+#include <algorithm>
+#include <array>
+
+using platform::SystemLanguage;
+
+soundHandlerConductor* soundHandlerConductor::instance = nullptr;
+std::vector<platform::AudioClipPtr> soundHandlerConductor::m_locAudio;
+
+namespace {
+
+// Asset names, by line.
+constexpr std::array<std::string_view, soundHandlerConductor::kLineCount> kAssetNames{
+    "continue",
+    "fullspeed",
+    "fullspeed_tapstop",
+    "special_choose",
+    "special_enter",
+    "special_sleep",
+    "spin",
+    "station_blue",
+    "station_blue_move",
+    "station_green",
+    "station_green_move",
+    "station_red",
+    "station_red_move",
+    "station_yellow",
+    "station_yellow_move",
+    "steps2",
+    "steps3",
+    "steps4",
+    "steps5",
+    "steps6",
+    "welcome",
+};
+
+// Names no voice folder: a language without voice lines is silent.
+constexpr std::string_view kNoLanguagePrefix = "NONE";
+
+bool validLine(int id) {
+    return id >= 0 && id < soundHandlerConductor::kLineCount;
+}
+
+// True when `player` is still a live component of the current world.
+bool alive(const soundHandlerConductor* player) {
+    platform::World* w = platform::World::current();
+    if (!player || !w) return false;
+    const auto& all = w->components();
+    if (std::find(all.begin(), all.end(), player) == all.end()) return false;
+    return player->gameObject().getComponent<soundHandlerConductor>() == player;
+}
+
+} // namespace
+
+soundHandlerConductor* soundHandlerConductor::Instance() {
+    if (!alive(instance)) {
+        instance = nullptr;
+        if (platform::World* w = platform::World::current())
+            instance = &w->createObject("soundHandlerConductorObj").addComponent<soundHandlerConductor>();
+    }
+    m_locAudio = {};
+    return instance;
+}
+
+void soundHandlerConductor::Instantiate() {
+    // The audio source is added here once the engine's audio sources exist.
+    m_locAudio = {};
+    populateAudios(languageManager::getCurrentLanguage());
+}
+
+void soundHandlerConductor::DestroyInstance() {
+    instance = nullptr;
+}
+
+void soundHandlerConductor::onApplicationQuit() {
+    instance = nullptr;
+}
+
+void soundHandlerConductor::resetStatics() {
+    instance = nullptr;
+    m_locAudio = {};
+}
+
+std::string_view soundHandlerConductor::assetName(ECondAudioId aAudioId) {
+    return validLine(aAudioId) ? kAssetNames[aAudioId] : std::string_view{};
+}
+
+std::string soundHandlerConductor::assetPath(SystemLanguage aLang, ECondAudioId aAudioId) {
+    std::string path(c_audioPath);
+    path += getLocaleAudioPath(aLang);
+    path += assetName(aAudioId);
+    return path;
+}
+
+std::string_view soundHandlerConductor::getLocaleAudioPath(SystemLanguage aLang) {
+    switch (aLang) {
+    case SystemLanguage::Danish:
+        return c_DK_audioPrefix;
+    case SystemLanguage::Dutch:
+        return c_NL_audioPrefix;
+    case SystemLanguage::English:
+        return c_EN_audioPrefix;
+    case SystemLanguage::Finnish:
+        return c_FI_audioPrefix;
+    case SystemLanguage::French:
+        return c_FR_audioPrefix;
+    case SystemLanguage::Norwegian:
+        return c_NO_audioPrefix;
+    case SystemLanguage::Polish:
+        return c_PL_audioPrefix;
+    case SystemLanguage::Russian:
+        return c_RU_audioPrefix;
+    case SystemLanguage::Swedish:
+        return c_SE_audioPrefix;
+    default:
+        return kNoLanguagePrefix;
+    }
+}
+
+void soundHandlerConductor::populateAudios(SystemLanguage aLang) {
+    m_locAudio.clear();
+    for (int id = 0; id < kLineCount; ++id)
+        m_locAudio.push_back(
+            platform::loadAudioClip(world(), assetPath(aLang, static_cast<ECondAudioId>(id))));
+}
+
+void soundHandlerConductor::playConductor(ECondAudioId aAudioId, float aVolume) {
+    if (!validLine(aAudioId)) return;
+    if (m_locAudio.empty()) populateAudios(languageManager::getCurrentLanguage());
+    const SystemLanguage language = languageManager::getCurrentLanguage();
+    const float volume =
+        (language == SystemLanguage::Swedish || language == SystemLanguage::French) ? 1.0f : aVolume;
+    const platform::AudioClipPtr& clip = m_locAudio[aAudioId];
+    world().trace().emit("voice", {{"id", static_cast<int>(aAudioId)},
+                                   {"asset", assetPath(language, aAudioId)},
+                                   {"volume", volume},
+                                   {"found", clip != nullptr}});
+    // Played as a one-shot on the player's source once the engine's audio sources exist.
+}
+
+void soundHandlerConductor::stopConductor() {
+    world().trace().emit("voice-stop");
+}

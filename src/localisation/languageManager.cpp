@@ -1,0 +1,81 @@
+#include "localisation/languageManager.h"
+
+#include "platform/world.h"
+
+#include <array>
+
+using platform::SystemLanguage;
+
+namespace {
+
+struct LanguageRow {
+    SystemLanguage language;
+    std::string_view titleTexture;
+    bool chosenOnFirstLaunch;
+};
+
+// By index: what is stored is the index, what the voice hears is the language.
+constexpr std::array<LanguageRow, 7> kLanguages{{
+    {SystemLanguage::English, "Textures/text_eng_drumvalk", true},
+    {SystemLanguage::Swedish, "Textures/text_swe_drumvalk", true},
+    {SystemLanguage::Finnish, "Textures/text_fin_drumvalk", true},
+    {SystemLanguage::French, "Textures/text_fra_drumvalk", true},
+    {SystemLanguage::Polish, "Textures/text_pol_drumvalk", true},
+    {SystemLanguage::Danish, "Textures/text_dnk_drumvalk", true},
+    // Norwegian devices start in English; the flag button reaches it.
+    {SystemLanguage::Norwegian, "Textures/text_nor_drumvalk", false},
+}};
+
+bool knownIndex(int index) {
+    return index >= 0 && index < static_cast<int>(kLanguages.size());
+}
+
+} // namespace
+
+void languageManager::awake() {
+    platform::Settings& settings = world().settings();
+    if (settings.getInt(KJUNAFLAG, -1) == -1) {
+        const SystemLanguage device = world().deviceLanguage();
+        for (int i = 0; i < static_cast<int>(kLanguages.size()); ++i)
+            if (kLanguages[i].chosenOnFirstLaunch && kLanguages[i].language == device) {
+                settings.setInt(KJUNAFLAG, i);
+                break;
+            }
+    }
+    m_currentFlagIndex = settings.getInt(KJUNAFLAG, 0);
+    setFlag();
+}
+
+void languageManager::flagButtonClicked() {
+    m_currentFlagIndex += 1;
+    if (m_currentFlagIndex > static_cast<int>(flags.size()) - 1) m_currentFlagIndex = 0;
+    world().settings().setInt(KJUNAFLAG, m_currentFlagIndex);
+    setFlag();
+}
+
+SystemLanguage languageManager::getCurrentLanguage() {
+    platform::World* w = platform::World::current();
+    if (!w) return SystemLanguage::English;
+    const int index = w->settings().getInt(KJUNAFLAG, 0);
+    return knownIndex(index) ? kLanguages[index].language : SystemLanguage::English;
+}
+
+std::string_view languageManager::titleTexturePath(int index) {
+    return knownIndex(index) ? kLanguages[index].titleTexture : kLanguages[0].titleTexture;
+}
+
+std::span<const platform::Callable> languageManager::callables() const {
+    static const platform::Callable table[] = {
+        platform::method<&languageManager::flagButtonClicked>("flagButtonClicked"),
+    };
+    return table;
+}
+
+void languageManager::setFlag() {
+    // Showing the flag follows once interface images exist.
+    setTGtexture();
+}
+
+void languageManager::setTGtexture() {
+    // Showing the title follows once renderers exist.
+}
