@@ -47,6 +47,7 @@
 #pragma once
 
 #include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_clip_cache.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -107,6 +108,12 @@ public:
     // and releases their clips. Call it once a frame (the calls above also do it as needed).
     void update();
 
+    // The world's decoded clips by asset path (audio_clip_loader.h fills it).
+    AudioClipCache& clipCache() { return m_clips; }
+    // Expires when this mixer is destroyed: components that may outlive it (the world destroys
+    // its facilities before its objects) check it before touching the mixer.
+    std::weak_ptr<const void> lifetime() const { return m_alive; }
+
     // Frames rendered so far (any thread).
     std::uint64_t renderedFrames() const;
     // Commands lost because the ring and the overflow queue were full (game thread).
@@ -123,6 +130,8 @@ public:
 private:
     struct Impl;
     std::unique_ptr<Impl> m;
+    AudioClipCache m_clips;
+    std::shared_ptr<const int> m_alive = std::make_shared<const int>(0);
 };
 
 } // namespace platform
