@@ -1,5 +1,7 @@
 #include "audio/soundHandler.h"
 
+#include "platform/audio/audio_source.h"
+#include "platform/scene/registry.h"
 #include "platform/world.h"
 
 std::vector<platform::AudioSource*> soundHandler::m_audios;
@@ -15,17 +17,19 @@ void soundHandler::resetStatics() {
 }
 
 void soundHandler::awake() {
-    // The channels are collected here once the engine's audio sources exist.
-    m_audios.clear();
+    m_audios = gameObject().getComponents<platform::AudioSource>();
 }
 
 void soundHandler::start() {
     train2go = world().find("traintravel2");
+    if (auto* source = train2go ? train2go->getComponent<platform::AudioSource>() : nullptr)
+        train2Volume = source->volume();
 }
 
 void soundHandler::play(int aAudioId) {
     if (aAudioId < 0 || aAudioId >= static_cast<int>(m_audios.size())) return;
     world().trace().emit("sound", {{"op", "play"}, {"channel", aAudioId}});
+    m_audios[aAudioId]->play();
 }
 
 void soundHandler::volumeTo(int aID, float vol, float time) {
@@ -49,6 +53,8 @@ void soundHandler::volumeToTrain2To(float target, float time) {
 }
 
 void soundHandler::volumeToTrain2Update(float t2vol) {
+    if (auto* source = train2go ? train2go->getComponent<platform::AudioSource>() : nullptr)
+        source->setVolume(t2vol);
     train2Volume = t2vol;
 }
 
@@ -62,3 +68,8 @@ std::span<const platform::Callable> soundHandler::callables() const {
     };
     return table;
 }
+
+namespace {
+const platform::Registration<soundHandler> kReg{"soundHandler", {}, {.objects = {"traintravel2"}}};
+const platform::StaticReset kReset{&soundHandler::resetStatics};
+} // namespace

@@ -2,6 +2,8 @@
 
 #include "localisation/languageManager.h"
 #include "platform/audio/audio_clip_loader.h"
+#include "platform/audio/audio_source.h"
+#include "platform/scene/registry.h"
 #include "platform/world.h"
 
 #include <algorithm>
@@ -68,7 +70,8 @@ soundHandlerConductor* soundHandlerConductor::Instance() {
 }
 
 void soundHandlerConductor::Instantiate() {
-    // The audio source is added here once the engine's audio sources exist.
+    gameObject().addComponent<platform::AudioSource>();
+    m_audio = gameObject().getComponent<platform::AudioSource>();
     m_locAudio = {};
     populateAudios(languageManager::getCurrentLanguage());
 }
@@ -140,9 +143,29 @@ void soundHandlerConductor::playConductor(ECondAudioId aAudioId, float aVolume) 
                                    {"asset", assetPath(language, aAudioId)},
                                    {"volume", volume},
                                    {"found", clip != nullptr}});
-    // Played as a one-shot on the player's source once the engine's audio sources exist.
+    if (m_audio && clip) m_audio->playOneShot(clip, volume);
 }
 
 void soundHandlerConductor::stopConductor() {
     world().trace().emit("voice-stop");
+    if (m_audio) m_audio->stop();
 }
+
+namespace {
+std::vector<std::string> voiceAssets() {
+    // The languages the flag button offers; each needs its 21 lines.
+    constexpr SystemLanguage spoken[] = {
+        SystemLanguage::English, SystemLanguage::Swedish, SystemLanguage::Finnish,  SystemLanguage::French,
+        SystemLanguage::Polish,  SystemLanguage::Danish,  SystemLanguage::Norwegian};
+    std::vector<std::string> out;
+    for (SystemLanguage language : spoken)
+        for (int id = 0; id < soundHandlerConductor::kLineCount; ++id)
+            out.push_back(soundHandlerConductor::assetPath(
+                language, static_cast<soundHandlerConductor::ECondAudioId>(id)));
+    return out;
+}
+
+const platform::Registration<soundHandlerConductor> kReg{
+    "soundHandlerConductor", {}, {.assets = voiceAssets()}};
+const platform::StaticReset kReset{&soundHandlerConductor::resetStatics};
+} // namespace
