@@ -14,6 +14,9 @@
 
 set(TRAINSPIN_CONTENT_DIR ${CMAKE_CURRENT_SOURCE_DIR}/content)
 set(TRAINSPIN_ASSETS_DIR ${CMAKE_BINARY_DIR}/assets)
+# Inputs written by the configure step (one file per voice line, the filled-in templates)
+# and a scratch folder for the build steps, which may be deleted at any time.
+set(_ts_gen ${CMAKE_BINARY_DIR}/assets-gen)
 set(_ts_work ${CMAKE_BINARY_DIR}/assets-work)
 set(_ts_self ${CMAKE_CURRENT_LIST_FILE})
 
@@ -148,27 +151,29 @@ foreach(_file IN LISTS _ts_voice_files)
   endforeach()
 
   # The voice settings of the language, as a file every line of it depends on.
+  set(_gen ${_ts_gen}/voice/${_pre})
   set(_work ${_ts_work}/voice/${_pre})
-  file(MAKE_DIRECTORY ${_work})
-  _ts_write_if_changed(${_work}/settings.txt "${_voice} ${_speed} ${_pitch}\n")
+  file(MAKE_DIRECTORY ${_gen})
+  _ts_write_if_changed(${_gen}/settings.txt "${_voice} ${_speed} ${_pitch}\n")
 
   set(_outdir ${TRAINSPIN_ASSETS_DIR}/audio/${_dir})
   foreach(_name IN LISTS _names)
-    set(_txt ${_work}/${_name}.txt)
+    set(_txt ${_gen}/${_name}.txt)
     _ts_write_if_changed(${_txt} "${_text_${_name}}\n")
     set(_out ${_outdir}/${_pre}_${_name}.wav)
-    # espeak-ng speaks at 22 kHz; sox trims the silence around the words, fades the end,
-    # leaves a breath of silence on both sides and sets the peak at -3 dBFS.
+    # espeak-ng speaks at 22 kHz, close to full scale. sox lowers the level so that
+    # resampling cannot clip, trims the silence around the words, fades the end, leaves a
+    # breath of silence on both sides and sets the peak at -3 dBFS.
     add_custom_command(OUTPUT ${_out}
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${_outdir}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${_outdir} ${_work}
       COMMAND ${TRAINSPIN_ESPEAK_NG} -b 1 -v ${_voice} -s ${_speed} -p ${_pitch}
               -w ${_work}/${_name}.raw.wav -f ${_txt}
       COMMAND ${TRAINSPIN_SOX} -R ${_work}/${_name}.raw.wav -r 48000 -c 1 -b 16 -e signed-integer
-              ${_work}/${_name}.wav rate -v 48000
+              ${_work}/${_name}.wav gain -6 rate -v 48000
               silence 1 0.02 0.5% reverse silence 1 0.02 0.5% fade q 0.15 reverse fade q 0.01
               pad 0.05 0.1 norm -3
       COMMAND ${CMAKE_COMMAND} -E rename ${_work}/${_name}.wav ${_out}
-      DEPENDS ${_txt} ${_work}/settings.txt ${_ts_self}
+      DEPENDS ${_txt} ${_gen}/settings.txt ${_ts_self}
       COMMENT "Voice ${_dir} ${_name}"
       VERBATIM)
     list(APPEND _ts_outputs ${_out})
@@ -271,7 +276,7 @@ foreach(_row IN LISTS _ts_variant_rows)
   if(_svg_text MATCHES "@[A-Z_]+@")
     message(FATAL_ERROR "${_ts_variants}: ${_name}: no value for ${CMAKE_MATCH_0}")
   endif()
-  set(_svg ${_ts_work}/art/${_name}.svg)
+  set(_svg ${_ts_gen}/art/${_name}.svg)
   _ts_write_if_changed(${_svg} "${_svg_text}")
   _ts_add_picture(${_name} ${_svg})
 endforeach()
