@@ -93,6 +93,16 @@ class LoadContext {
     // Reads an engine resource (material, texture, ...) of the kind registered for `type`.
     virtual std::shared_ptr<void> resource(std::type_index type, const nlohmann::json& value) = 0;
     virtual World& world() = 0;
+    // A definition from a top-level table of the scene ("materials"), from any of its files.
+    virtual const nlohmann::json* definition(std::string_view table, std::string_view name) = 0;
+    // Storage for the length of one load: resources shared by name live here.
+    virtual std::shared_ptr<void>& shared(const std::string& key) = 0;
+    // Checks that `value` is a safe asset path (relative, no ".."), notes it for the scene
+    // check and returns it.
+    virtual std::string assetPath(const nlohmann::json& value) = 0;
+    // Notes how the scene wrote a resource (a material's name, a clip's asset path), so that
+    // saving the scene writes it the same way.
+    virtual void noteOrigin(const void* resource, nlohmann::json form) = 0;
 
     // The field being read, for messages ("bgScroller.speed").
     std::string where;
@@ -107,6 +117,10 @@ class SaveContext {
     // The object's name, or its path from the root when the name alone would find another.
     virtual std::string objectName(const GameObject& object) = 0;
     virtual nlohmann::json resource(std::type_index type, const std::shared_ptr<const void>& value) = 0;
+    // How the loaded scene wrote this resource, if it came from the scene.
+    virtual const nlohmann::json* originOf(const void* resource) = 0;
+    // Adds an entry to a top-level table of the saved scene ("materials").
+    virtual void define(std::string_view table, const std::string& name, nlohmann::json definition) = 0;
 };
 
 // One settable field of a registered type.

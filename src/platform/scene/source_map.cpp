@@ -1,0 +1,185 @@
+#include "platform/scene/source_map.h"
+
+#include <algorithm>
+#include <cctype>
+#include <functional>
+
+namespace platform {
+
+namespace {
+constexpr int kMaxDepth = 200;
+}
+
+struct SourceDocument::Node {
+    std::size_t offset = 0;
+    std::vector<std::string> keys; // an object's members, in file order
+    std::vector<std::size_t> keyOffsets;
+    std::vector<Node> values;
+    std::vector<Node> elements; // an array's
+};
+
+namespace {
+
+// Walks text that the JSON parser has already accepted, noting where each value and key starts.
+class Scanner {
+  public:
+    explicit Scanner(const std::string& text, const std::function<Position(std::size_t)>& pos)
+        : s_(text), pos_(pos) {}
+
+    template <class Node> void value(Node& node, int depth) {
+        skip();
+        node.offset = i_;
+        if (depth > kMaxDepth) throw SourceSyntaxError(pos_(i_), "values nested too deeply");
+        const char c = s_[i_];
+        if (c == '{') {
+            ++i_;
+            skip();
+            if (s_[i_] == '}') {
+                ++i_;
+                return;
+            }
+            for (;;) {
+                skip();
+                const std::size_t keyAt = i_;
+                std::string key = string();
+                for (const auto& k : node.keys)
+                    if (k == key) throw SourceSyntaxError(pos_(keyAt), "duplicate key \"" + key + "\"");
+                skip();
+                ++i_; // ':'
+                node.keys.push_back(std::move(key));
+                node.keyOffsets.push_back(keyAt);
+                node.values.emplace_back();
+                value(node.values.back(), depth + 1);
+                skip();
+                if (s_[i_++] == '}') return; // else ','
+            }
+        } else if (c == '[') {
+            ++i_;
+            skip();
+            if (s_[i_] == ']') {
+                ++i_;
+                return;
+            }
+            for (;;) {
+                node.elements.emplace_back();
+                value(node.elements.back(), depth + 1);
+                skip();
+                if (s_[i_++] == ']') return; // else ','
+            }
+        } else if (c == '"') {
+            string();
+        } else {
+            // number, true, false, null
+            while (i_ < s_.size() && !std::isspace(static_cast<unsigned char>(s_[i_])) && s_[i_] != ',' &&
+                   s_[i_] != ']' && s_[i_] != '}' && s_[i_] != '/')
+                ++i_;
+        }
+    }
+
+  private:
+    void skip() {
+        while (i_ < s_.size()) {
+            const char c = s_[i_];
+            if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+                ++i_;
+            } else if (c == '/' && i_ + 1 < s_.size() && s_[i_ + 1] == '/') {
+                while (i_ < s_.size() && s_[i_] != '\n')
+                    ++i_;
+            } else if (c == '/' && i_ + 1 < s_.size() && s_[i_ + 1] == '*') {
+                const auto end = s_.find("*/", i_ + 2);
+                i_ = end == std::string::npos ? s_.size() : end + 2;
+            } else {
+                return;
+            }
+        }
+    }
+    std::string string() {
+        const std::size_t start = i_++;
+        bool escaped = false;
+        while (s_[i_] != '"') {
+            if (s_[i_] == '\\') {
+                escaped = true;
+                ++i_;
+            }
+            ++i_;
+        }
+        ++i_;
+        if (!escaped) return s_.substr(start + 1, i_ - start - 2);
+        return nlohmann::json::parse(s_.substr(start, i_ - start)).get<std::string>();
+    }
+
+    const std::string& s_;
+    const std::function<Position(std::size_t)>& pos_;
+    std::size_t i_ = 0;
+};
+
+// "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error ..." -> "syntax error ..."
+std::string plainMessage(const std::string& what) {
+    std::string m = what;
+    if (auto p = m.find("] "); m.rfind("[json.exception", 0) == 0 && p != std::string::npos)
+        m = m.substr(p + 2);
+    if (m.rfind("parse error", 0) == 0) {
+        if (auto p = m.find(": "); p != std::string::npos) m = m.substr(p + 2);
+    }
+    return m;
+}
+
+} // namespace
+
+SourceDocument SourceDocument::parse(std::string text) {
+    SourceDocument doc;
+    doc.text_ = std::move(text);
+    doc.lineStarts_.push_back(0);
+    for (std::size_t i = 0; i < doc.text_.size(); ++i)
+        if (doc.text_[i] == '\n') doc.lineStarts_.push_back(i + 1);
+    try {
+        *doc.root_ = nlohmann::json::parse(doc.text_, nullptr, true, /*ignore_comments=*/true);
+    } catch (const nlohmann::json::parse_error& e) {
+        // `byte` is 1-based: the character the parser stopped at.
+        const std::size_t at = e.byte > 0 ? e.byte - 1 : 0;
+        throw SourceSyntaxError(doc.positionAt(at), plainMessage(e.what()));
+    }
+    Node top;
+    std::function<Position(std::size_t)> pos = [&doc](std::size_t o) { return doc.positionAt(o); };
+    Scanner(doc.text_, pos).value(top, 0);
+    doc.index(*doc.root_, top);
+    return doc;
+}
+
+void SourceDocument::index(const nlohmann::json& value, const Node& node) {
+    values_[&value] = node.offset;
+    if (value.is_object()) {
+        for (std::size_t i = 0; i < node.keys.size(); ++i) {
+            auto it = value.find(node.keys[i]);
+            if (it == value.end()) continue;
+            keys_[{&value, node.keys[i]}] = node.keyOffsets[i];
+            index(*it, node.values[i]);
+        }
+    } else if (value.is_array()) {
+        for (std::size_t i = 0; i < node.elements.size() && i < value.size(); ++i)
+            index(value[i], node.elements[i]);
+    }
+}
+
+Position SourceDocument::positionAt(std::size_t offset) const {
+    offset = std::min(offset, text_.size());
+    auto it = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset);
+    const std::size_t line = static_cast<std::size_t>(it - lineStarts_.begin()); // 1-based
+    const std::size_t start = lineStarts_[line - 1];
+    int column = 1;
+    for (std::size_t i = start; i < offset; ++i)
+        if ((static_cast<unsigned char>(text_[i]) & 0xC0) != 0x80) ++column; // not a continuation byte
+    return {static_cast<int>(line), column};
+}
+
+Position SourceDocument::positionOf(const nlohmann::json& value) const {
+    auto it = values_.find(&value);
+    return it == values_.end() ? Position{} : positionAt(it->second);
+}
+
+Position SourceDocument::keyPositionOf(const nlohmann::json& object, std::string_view key) const {
+    auto it = keys_.find(std::pair<const nlohmann::json*, std::string>(&object, std::string(key)));
+    return it == keys_.end() ? positionOf(object) : positionAt(it->second);
+}
+
+} // namespace platform
