@@ -33,7 +33,9 @@ TEST(BuiltAudioAssets, EveryFileDecodes)
         const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
         const auto r = platform::decodeAudio(bytes, entry.path().stem().string());
         EXPECT_TRUE(r.clip) << entry.path() << ": " << r.error;
-        if (r.clip) EXPECT_GT(r.clip->lengthSeconds(), 0.05) << entry.path();
+        if (r.clip) {
+            EXPECT_GT(r.clip->lengthSeconds(), 0.05) << entry.path();
+        }
         ++count;
     }
     EXPECT_GT(count, 0);
