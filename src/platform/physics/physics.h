@@ -1,18 +1,65 @@
-// The scene's physics (being written): colliders, ray casts, triggers and rigid bodies.
+// The scene's physics: ray casts against colliders, trigger entries and turning rigid bodies.
+//
+// Ray casts find the nearest collider that a ray enters within a maximum distance, among the
+// enabled colliders on active objects. Triggers are skipped unless the cast asks for them: the
+// pointer rays then pass through trigger areas (such as sector markers on the wheel) to the
+// solid colliders behind them. A ray that starts inside a collider does not hit that collider.
+// Equal distances go to the collider first in scene order.
+//
+// Each fixed step (World, every 0.02 s) integrates the enabled rigid bodies, then reports trigger
+// entries: for every pair of enabled colliders on active objects of which at least one is a
+// trigger and that began to overlap since the previous step, onTriggerEnter(other) runs on the
+// enabled components of the trigger's object, then onTriggerEnter(trigger) on those of the other
+// collider's object (when both are triggers, each side hears of the other). A pair reports once
+// per entry: it must stop overlapping (or one of them be disabled) before it reports again. No
+// rigid body is needed for this, and two colliders on one object never report each other.
+// Overlaps use the shapes of volume.h (exact spheres and oriented boxes; a cylinder counts as
+// the box around it).
+//
+//   RaycastHit hit;
+//   if (world.physics().raycast(camera.screenPointToRay(p), 100, hit))
+//       log(hit.gameObject->name());
 #pragma once
+
+#include "platform/physics/ray.h"
+
+#include <cstdint>
+#include <set>
+#include <utility>
 
 namespace platform {
 
 class World;
+class Collider;
+class GameObject;
+
+struct RaycastHit {
+    Collider* collider = nullptr;
+    GameObject* gameObject = nullptr;
+    Vec3 point{0, 0, 0};
+    float distance = 0;
+};
+
+enum class TriggerHits { Ignore, Include };
 
 class Physics {
   public:
     explicit Physics(World& world) : world_(world) {}
+
+    // False (and `out` untouched) when nothing is hit, when the direction is zero or not
+    // finite, or when maxDistance is negative or NaN. The direction need not be unit length;
+    // distances are in world units.
+    bool raycast(const Ray& ray, float maxDistance, RaycastHit& out,
+                 TriggerHits triggers = TriggerHits::Ignore) const;
+
     // One fixed step: rigid bodies integrate, then trigger entries are reported.
     void fixedStep(float dt);
 
   private:
+    void reportTriggers();
+
     World& world_;
+    std::set<std::pair<uint64_t, uint64_t>> overlapping_; // collider serials, smaller first
 };
 
 } // namespace platform

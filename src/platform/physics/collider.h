@@ -1,0 +1,50 @@
+// Colliders: the shapes that ray casts hit and that triggers detect.
+//
+// A collider belongs to a scene object; its shape is given in the object's local space and
+// follows the object's world transform (position, rotation and scale). A disabled collider, or
+// one on an inactive object, takes no part in ray casts or overlaps. A trigger (isTrigger) is
+// skipped by ray casts unless the cast asks for triggers (see physics.h), and reports the
+// colliders that begin to overlap it.
+//
+//   auto& box = obj.addComponent<BoxCollider>();
+//   box.size = {2, 1, 0.2f};
+//   box.isTrigger = true;
+#pragma once
+
+#include "platform/component.h"
+#include "platform/physics/ray.h"
+#include "platform/physics/volume.h"
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+class Collider : public Component {
+  public:
+    Collider();
+    bool isTrigger = false;
+
+    // The name of the collider's scene object.
+    const std::string& name() const;
+
+    // Distance along `ray` (unit direction, world space) to where it enters this shape, when
+    // that is within [0, maxDistance]. A ray that starts inside the shape does not hit it.
+    bool raycast(const Ray& ray, float maxDistance, float& distance) const;
+
+    // The shape in world space, for overlap tests.
+    virtual Volume worldVolume() const = 0;
+
+    // Unique for the life of the program; identifies the collider in remembered overlaps.
+    uint64_t serial() const { return serial_; }
+
+  protected:
+    // The parameter interval [enter, exit] in which `origin + t * dir` (local space) lies in
+    // the shape; false when the line misses it.
+    virtual bool localInterval(const Vec3& origin, const Vec3& dir, float& enter, float& exit) const = 0;
+
+  private:
+    uint64_t serial_;
+};
+
+} // namespace platform
