@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 // A private copy of the PNG decoder, so these tests read pictures the same way whatever
 // the game's own loader does.
@@ -28,7 +27,14 @@ bool readFile(const std::filesystem::path& file, std::vector<std::uint8_t>& byte
         error = "cannot open " + file.string();
         return false;
     }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    in.seekg(0, std::ios::end);
+    bytes.resize(static_cast<std::size_t>(in.tellg()));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!in) {
+        error = "cannot read " + file.string();
+        return false;
+    }
     return true;
 }
 
