@@ -3,6 +3,7 @@
 #include "platform/audio/audio_clip_cache.h"
 #include "platform/audio/audio_decoder.h"
 #include "platform/audio/mixer.h"
+#include "platform/scene/registry.h"
 #include "platform/world.h"
 
 #include <fstream>
@@ -42,5 +43,32 @@ AudioClipPtr loadAudioClip(World& world, std::string_view assetPath)
     cache.insert(assetPath, clip);
     return clip;
 }
+
+// Audio clips in scene files: the asset path, as the game loads it ("audio/sfx/train_rolling").
+// An absent asset leaves the field empty, as at run time; a corrupt one is logged by the loader.
+namespace {
+const ResourceRegistration<AudioClip> kClipKind{ResourceKind{
+    "an audio clip (an asset path without extension)",
+    [](const nlohmann::json& v, LoadContext& ctx) -> std::shared_ptr<void> {
+        ctx.expect(v.is_string(), v, "an audio asset path");
+        const std::string path = ctx.assetPath(v);
+        AudioClipPtr clip = loadAudioClip(ctx.world(), path);
+        if (clip) {
+            // So that saving the scene writes the path back; works with either form of
+            // LoadContext::noteOrigin (the resource by address or by shared pointer).
+            [&](auto& c) {
+                if constexpr (requires { c.noteOrigin(clip, nlohmann::json(path)); })
+                    c.noteOrigin(clip, nlohmann::json(path));
+                else
+                    c.noteOrigin(clip.get(), nlohmann::json(path));
+            }(ctx);
+        }
+        return std::const_pointer_cast<AudioClip>(clip);
+    },
+    [](const std::shared_ptr<const void>& clip, SaveContext& ctx) -> nlohmann::json {
+        if (const nlohmann::json* origin = ctx.originOf(clip.get())) return *origin;
+        return nullptr;
+    }}};
+} // namespace
 
 } // namespace platform

@@ -11,7 +11,8 @@
 // world's assets folder (Assets::resolve refuses absolute paths and ".."). The result is cached
 // by path in the world's mixer (audio_clip_cache.h). An absent asset yields nullptr silently;
 // an unreadable or corrupt file yields nullptr and writes one line to the world's log,
-// "<path>.<ext>: <what is wrong>", once per path.
+// "<path>.<ext>: <what is wrong>", once per path. Scene files name clips the same way: this file
+// also registers the scene resource kind for AudioClip (an asset path string, or null).
 #pragma once
 
 #include "platform/audio/audio_clip.h"

@@ -1,6 +1,7 @@
 #include "platform/audio/audio_source.h"
 
 #include "platform/game_object.h"
+#include "platform/scene/registry.h"
 #include "platform/world.h"
 
 #include <algorithm>
@@ -77,5 +78,18 @@ std::span<const Callable> AudioSource::callables() const
     };
     return table;
 }
+
+// The scene sets: "clip" (an audio asset path without extension, or null), "volume", "loop",
+// "playOnAwake".
+namespace {
+const Registration<AudioSource> kReg{
+    "AudioSource",
+    {
+        field("clip", &AudioSource::clip),
+        property("volume", &AudioSource::volume, &AudioSource::setVolume),
+        property("loop", &AudioSource::loop, &AudioSource::setLoop),
+        field("playOnAwake", &AudioSource::playOnAwake),
+    }};
+} // namespace
 
 } // namespace platform

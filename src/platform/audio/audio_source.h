@@ -18,6 +18,8 @@
 // deactivating its object stops it; play and playOneShot do nothing while it is disabled or
 // its object inactive. Setting `clip` does not affect what already sounds; the next play()
 // uses it. Volume is clamped to [0, 1]; changes reach the sounding voices within one audio block.
+// Registered for scene files as "AudioSource" with the fields "clip" (asset path or null),
+// "volume", "loop" and "playOnAwake"; "play", "stop" and "setVolume" are callable by name.
 #pragma once
 
 #include "platform/audio/audio_clip.h"
