@@ -5,6 +5,7 @@
 #include "platform/component.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
+#include "platform/render/texture.h"
 #include "platform/tween/tweens.h"
 
 #include <algorithm>
@@ -39,7 +40,8 @@ const RoutineClock& routineClock() {
 World::World()
     : settings_(std::make_unique<Settings>()), tweens_(std::make_unique<Tweens>(*this)),
       physics_(std::make_unique<Physics>(*this)), input_(std::make_unique<Input>()),
-      animation_(std::make_unique<AnimationSystem>(*this)), mixer_(std::make_unique<Mixer>()) {
+      animation_(std::make_unique<AnimationSystem>(*this)), mixer_(std::make_unique<Mixer>()),
+      textures_(std::make_unique<TextureCache>()) {
     if (!g_current) g_current = this;
 }
 

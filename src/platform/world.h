@@ -45,6 +45,7 @@ class Physics;
 class Input;
 class AnimationSystem;
 class Mixer;
+class TextureCache;
 
 class World {
   public:
@@ -113,6 +114,7 @@ class World {
     Input& input() { return *input_; }
     AnimationSystem& animation() { return *animation_; }
     Mixer& mixer() { return *mixer_; }
+    TextureCache& textures() { return *textures_; } // loaded textures by asset path
 
     // --- used by Component ---------------------------------------------------------------
     void startRoutine(Component& owner, Routine routine);
@@ -166,6 +168,7 @@ class World {
     std::unique_ptr<Input> input_;
     std::unique_ptr<AnimationSystem> animation_;
     std::unique_ptr<Mixer> mixer_;
+    std::unique_ptr<TextureCache> textures_;
 };
 
 // Shorthands for game code: the current world's facilities.

@@ -1,0 +1,105 @@
+#include "platform/render/rect_transform.h"
+#include "platform/render/ui_button.h"
+#include "platform/render/ui_hit_test.h"
+#include "platform/world.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+TEST(RectTransform, AnchorsPivotsAndOffsetsOnAScreen) {
+    World world;
+    auto& rt = world.createObject("b").addComponent<RectTransform>();
+    struct Case {
+        Vec2 anchor, pivot, size, offset, screen;
+        Vec2 min, max;
+    } cases[] = {
+        {{0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {0, 0}, {1280, 720}, {590, 335}, {690, 385}},
+        {{1, 0}, {1, 0}, {160, 160}, {-24, 24}, {1280, 720}, {1096, 24}, {1256, 184}},
+        {{0, 1}, {0, 1}, {100, 100}, {10, -10}, {1280, 720}, {10, 610}, {110, 710}},
+        // A screen twice the reference height doubles sizes and offsets.
+        {{1, 0}, {1, 0}, {160, 160}, {-24, 24}, {2560, 1440}, {2192, 48}, {2512, 368}},
+        // A degenerate screen keeps the scale at 1.
+        {{0, 0}, {0, 0}, {10, 10}, {0, 0}, {0, 0}, {0, 0}, {10, 10}},
+    };
+    for (const auto& c : cases) {
+        rt.anchor = c.anchor;
+        rt.pivot = c.pivot;
+        rt.size = c.size;
+        rt.offset = c.offset;
+        const Rect r = rt.screenRect(c.screen);
+        EXPECT_EQ(r.min, c.min) << c.min.x << "," << c.min.y;
+        EXPECT_EQ(r.max, c.max) << c.max.x << "," << c.max.y;
+    }
+}
+
+struct Clicks : Component {
+    int count = 0;
+    std::string last;
+    void hit() { ++count; }
+    void named(std::string s) { last = s; }
+    std::span<const Callable> callables() const override {
+        static const Callable table[] = {method<&Clicks::hit>("hit"), method<&Clicks::named>("named")};
+        return table;
+    }
+};
+
+struct Buttons : ::testing::Test {
+    World world;
+    Vec2 screen{1280, 720};
+    GameObject& receiver = world.createObject("receiver");
+    Clicks& clicks = receiver.addComponent<Clicks>();
+    UIButton& button(const std::string& name, Vec2 anchor, Vec2 size) {
+        auto& o = world.createObject(name);
+        auto& rt = o.addComponent<RectTransform>();
+        rt.anchor = anchor;
+        rt.size = size;
+        auto& b = o.addComponent<UIButton>();
+        b.target = &receiver;
+        b.method = "hit";
+        return b;
+    }
+};
+
+TEST_F(Buttons, TheTopmostButtonUnderThePointIsHit) {
+    auto& below = button("below", {0.5f, 0.5f}, {400, 400});
+    auto& above = button("above", {0.5f, 0.5f}, {100, 100});
+    world.createObject("noRect").addComponent<UIButton>();
+    world.begin();
+    EXPECT_EQ(uiButtonAt(world, {640, 360}, screen), &above);
+    EXPECT_EQ(uiButtonAt(world, {640 + 150, 360}, screen), &below);
+    EXPECT_EQ(uiButtonAt(world, {10, 10}, screen), nullptr);
+    EXPECT_EQ(uiButtonAt(world, {std::nanf(""), 360}, screen), nullptr);
+
+    above.interactable = false;
+    EXPECT_EQ(uiButtonAt(world, {640, 360}, screen), &below);
+    below.gameObject().setActive(false);
+    EXPECT_EQ(uiButtonAt(world, {640, 360}, screen), nullptr);
+}
+
+TEST_F(Buttons, ClickCallsTheMethodByNameOnTheTarget) {
+    auto& b = button("LanguageButton", {0.5f, 0.5f}, {10, 10});
+    world.begin();
+    EXPECT_EQ(b.click(), 1);
+    EXPECT_EQ(clicks.count, 1);
+
+    b.method = "named";
+    b.argument = std::string("eng");
+    b.click();
+    EXPECT_EQ(clicks.last, "eng");
+
+    b.target = nullptr;
+    b.targetName = "receiver";
+    b.method = "hit";
+    EXPECT_EQ(b.click(), 1) << "found by name";
+    b.method = "nobodyKnowsMe";
+    EXPECT_EQ(b.click(), 0);
+    b.method = "hit";
+    b.setEnabled(false);
+    EXPECT_EQ(b.click(), 0);
+    EXPECT_EQ(clicks.count, 2);
+}
+
+} // namespace
