@@ -16,14 +16,39 @@ namespace {
 struct Types {
     std::map<std::string, TypeInfo, std::less<>> byName;
     std::unordered_map<std::type_index, const TypeInfo*> byType;
+    std::vector<TypeInfo> defaults; // joined on first look-up, where nothing claimed them
+    bool settled = false;
 };
 Types& types() {
     static Types t;
     return t;
 }
-std::unordered_map<std::type_index, ResourceKind>& resourceKinds() {
-    static std::unordered_map<std::type_index, ResourceKind> k;
+struct Kind {
+    ResourceKind kind;
+    bool isDefault;
+};
+std::unordered_map<std::type_index, Kind>& resourceKinds() {
+    static std::unordered_map<std::type_index, Kind> k;
     return k;
+}
+
+void insert(Types& t, TypeInfo info) {
+    std::string name = info.name;
+    auto it = t.byName.emplace(name, std::move(info)).first;
+    t.byType.emplace(it->second.type, &it->second);
+}
+
+// Defaults join once static initialisation is over (at the first look-up), so that the order
+// in which translation units register does not matter.
+Types& settledTypes() {
+    Types& t = types();
+    if (!t.settled) {
+        t.settled = true;
+        for (TypeInfo& d : t.defaults)
+            if (!t.byName.count(d.name) && !t.byType.count(d.type)) insert(t, std::move(d));
+        t.defaults.clear();
+    }
+    return t;
 }
 std::vector<void (*)()>& resets() {
     static std::vector<void (*)()> r;
@@ -50,38 +75,50 @@ void Registry::add(TypeInfo info) {
         std::fprintf(stderr, "component type \"%s\" is registered twice\n", info.name.c_str());
         std::abort();
     }
-    std::string name = info.name;
-    auto it = t.byName.emplace(name, std::move(info)).first;
-    t.byType.emplace(it->second.type, &it->second);
+    insert(t, std::move(info));
+}
+
+void Registry::addDefault(TypeInfo info) {
+    Types& t = types();
+    if (!t.settled) {
+        t.defaults.push_back(std::move(info));
+    } else if (!t.byName.count(info.name) && !t.byType.count(info.type)) {
+        insert(t, std::move(info));
+    }
 }
 
 const TypeInfo* Registry::find(std::string_view name) {
-    auto& m = types().byName;
+    auto& m = settledTypes().byName;
     auto it = m.find(name);
     return it == m.end() ? nullptr : &it->second;
 }
 
 const TypeInfo* Registry::find(const Component& component) {
-    auto& m = types().byType;
+    auto& m = settledTypes().byType;
     auto it = m.find(std::type_index(typeid(component)));
     return it == m.end() ? nullptr : it->second;
 }
 
 std::vector<const TypeInfo*> Registry::all() {
     std::vector<const TypeInfo*> out;
-    for (auto& [name, info] : types().byName)
+    for (auto& [name, info] : settledTypes().byName)
         out.push_back(&info);
     return out;
 }
 
-void registerResourceKind(std::type_index type, ResourceKind kind) {
-    resourceKinds()[type] = std::move(kind);
+void registerResourceKind(std::type_index type, ResourceKind kind, bool isDefault) {
+    auto& k = resourceKinds();
+    auto it = k.find(type);
+    if (it == k.end())
+        k.emplace(type, Kind{std::move(kind), isDefault});
+    else if (it->second.isDefault && !isDefault)
+        it->second = Kind{std::move(kind), false};
 }
 
 const ResourceKind* findResourceKind(std::type_index type) {
     auto& k = resourceKinds();
     auto it = k.find(type);
-    return it == k.end() ? nullptr : &it->second;
+    return it == k.end() ? nullptr : &it->second.kind;
 }
 
 void registerStaticReset(void (*reset)()) {

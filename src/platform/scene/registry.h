@@ -85,6 +85,9 @@ class LoadContext {
     virtual ~LoadContext() = default;
     // Stops the load with `message` located at `at` (a value of the document being read).
     [[noreturn]] virtual void fail(const nlohmann::json& at, const std::string& message) = 0;
+    // The same, located at the key of a member of `object`.
+    [[noreturn]] virtual void failAtKey(const nlohmann::json& object, std::string_view key,
+                                        const std::string& message) = 0;
     // Runs `fix` once every object of the scene exists (references are resolved there), with
     // `where` as it is now.
     virtual void defer(std::function<void(LoadContext&)> fix) = 0;
@@ -144,6 +147,9 @@ class Registry {
   public:
     // A second type under a name already taken is a programming error: it aborts at start-up.
     static void add(TypeInfo info);
+    // A registration that gives way: used only while no add() claims the name or the class
+    // (the scene loader's own registrations of engine types).
+    static void addDefault(TypeInfo info);
     static const TypeInfo* find(std::string_view name);
     // The registered type of a component (its exact class), or null.
     static const TypeInfo* find(const Component& component);
@@ -160,7 +166,8 @@ struct ResourceKind {
     std::function<std::shared_ptr<void>(const nlohmann::json&, LoadContext&)> load;
     std::function<nlohmann::json(const std::shared_ptr<const void>&, SaveContext&)> save;
 };
-void registerResourceKind(std::type_index type, ResourceKind kind);
+// A second registration for the same type replaces a default one and is ignored otherwise.
+void registerResourceKind(std::type_index type, ResourceKind kind, bool isDefault = false);
 const ResourceKind* findResourceKind(std::type_index type);
 
 template <class T> std::type_index resourceType() {
@@ -394,11 +401,21 @@ template <class T> struct Registration {
     }
 };
 
+// The scene loader's own registration of an engine type; a Registration elsewhere wins.
+template <class T> struct DefaultRegistration {
+    DefaultRegistration(std::string name, std::vector<FieldInfo> fields = {}, Contract contract = {}) {
+        static_assert(std::is_base_of_v<Component, T>, "registered types are components");
+        Registry::addDefault(TypeInfo{std::move(name), typeid(T),
+                                      [] { return std::unique_ptr<Component>(new T()); }, std::move(fields),
+                                      std::move(contract)});
+    }
+};
+
 // A resource kind registered at static initialisation (the scene loader does this for the
 // engine's materials, textures, ...).
 template <class T> struct ResourceRegistration {
-    explicit ResourceRegistration(ResourceKind kind) {
-        registerResourceKind(resourceType<T>(), std::move(kind));
+    explicit ResourceRegistration(ResourceKind kind, bool isDefault = false) {
+        registerResourceKind(resourceType<T>(), std::move(kind), isDefault);
     }
 };
 

@@ -65,6 +65,10 @@ class Loader final : public LoadContext {
             if (doc->source.contains(at)) throw SceneError(doc->name, doc->source.positionOf(at), message);
         throw SceneError(docs_.empty() ? std::string() : docs_.back()->name, {}, message);
     }
+    [[noreturn]] void failAtKey(const json& object, std::string_view key,
+                                const std::string& message) override {
+        failKey(docOf(object), object, key, message);
+    }
     void defer(std::function<void(LoadContext&)> fix) override {
         deferred_.emplace_back(where, std::move(fix));
     }
@@ -97,8 +101,10 @@ class Loader final : public LoadContext {
         const ResourceKind* kind = findResourceKind(type);
         if (!kind) fail(value, prefix() + "this kind of value cannot be read from a scene");
         std::shared_ptr<void> r = kind->load(value, *this);
-        if (auto o = info_.origins.find(r.get()); r && o != info_.origins.end() && o->second.alive.expired())
+        if (auto o = info_.origins.find(r.get()); r && o != info_.origins.end() && !o->second.guarded) {
             o->second.alive = r; // guards the entry against a freed resource's address
+            o->second.guarded = true;
+        }
         return r;
     }
     World& world() override { return world_; }
@@ -127,7 +133,7 @@ class Loader final : public LoadContext {
         return path;
     }
     void noteOrigin(const void* resource, json form) override {
-        info_.origins[resource] = {{}, std::move(form)};
+        info_.origins[resource] = {{}, false, std::move(form)};
     }
 
   private:

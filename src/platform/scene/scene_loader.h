@@ -57,6 +57,7 @@ struct SceneInfo {
     // against a freed resource whose address was reused).
     struct Origin {
         std::weak_ptr<const void> alive;
+        bool guarded = false;
         nlohmann::json form;
     };
     std::unordered_map<const void*, Origin> origins;

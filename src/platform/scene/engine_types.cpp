@@ -1,0 +1,103 @@
+// The engine's component types as the scene file names them, with the fields it may set.
+// A class that registers itself next to its own code takes precedence over these.
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/rect_transform.h"
+#include "platform/render/ui_button.h"
+#include "platform/render/ui_image.h"
+#include "platform/render/ui_text.h"
+#include "platform/scene/registry.h"
+
+namespace platform {
+
+namespace {
+
+using nlohmann::json;
+
+// A button's argument: none (null), a number, true/false or a string.
+void readCallArg(UIButton& b, const json& v, LoadContext& ctx) {
+    if (v.is_null())
+        b.argument = std::monostate{};
+    else if (v.is_boolean())
+        b.argument = v.get<bool>();
+    else if (v.is_number_integer())
+        b.argument = v.get<int>();
+    else if (v.is_number())
+        b.argument = v.get<float>();
+    else if (v.is_string())
+        b.argument = v.get<std::string>();
+    else
+        ctx.expect(false, v, "null, a number, true/false or a string");
+}
+
+json writeCallArg(const UIButton& b, SaveContext&) {
+    return std::visit(
+        [](const auto& a) -> json {
+            if constexpr (std::is_same_v<std::decay_t<decltype(a)>, std::monostate>)
+                return nullptr;
+            else
+                return a;
+        },
+        b.argument);
+}
+
+const DefaultRegistration<MeshRenderer> kMeshRenderer{
+    "MeshRenderer",
+    {
+        field("mesh", &MeshRenderer::mesh),
+        property("material", &MeshRenderer::sharedMaterial, &MeshRenderer::setSharedMaterial),
+        field("sortingOrder", &MeshRenderer::sortingOrder),
+    }};
+
+const DefaultRegistration<RectTransform> kRectTransform{"RectTransform",
+                                                        {
+                                                            field("anchor", &RectTransform::anchor),
+                                                            field("pivot", &RectTransform::pivot),
+                                                            field("size", &RectTransform::size),
+                                                            field("offset", &RectTransform::offset),
+                                                        }};
+
+const DefaultRegistration<UIImage> kImage{"UIImage",
+                                          {
+                                              field("sprite", &UIImage::sprite),
+                                              field("color", &UIImage::color),
+                                          }};
+
+const DefaultRegistration<UIButton> kButton{"UIButton",
+                                            {
+                                                field("target", &UIButton::target),
+                                                field("targetName", &UIButton::targetName),
+                                                field("method", &UIButton::method),
+                                                custom<UIButton>("argument", readCallArg, writeCallArg),
+                                                field("interactable", &UIButton::interactable),
+                                            }};
+
+// "alignment": 0 left, 1 centre, 2 right.
+const DefaultRegistration<UIText> kText{"UIText",
+                                        {
+                                            field("text", &UIText::text),
+                                            field("color", &UIText::color),
+                                            field("fontSize", &UIText::fontSize),
+                                            field("alignment", &UIText::alignment),
+                                        }};
+
+const DefaultRegistration<ParticleSystem> kParticles{"ParticleSystem",
+                                                     {
+                                                         field("emitting", &ParticleSystem::emitting),
+                                                         field("rate", &ParticleSystem::rate),
+                                                         field("lifetime", &ParticleSystem::lifetime),
+                                                         field("speed", &ParticleSystem::speed),
+                                                         field("size", &ParticleSystem::size),
+                                                         field("endSize", &ParticleSystem::endSize),
+                                                         field("radius", &ParticleSystem::radius),
+                                                         field("gravity", &ParticleSystem::gravity),
+                                                         field("spinSpeed", &ParticleSystem::spinSpeed),
+                                                         field("startColor", &ParticleSystem::startColor),
+                                                         field("endColor", &ParticleSystem::endColor),
+                                                         field("maxParticles", &ParticleSystem::maxParticles),
+                                                         field("texture", &ParticleSystem::texture),
+                                                     }};
+
+} // namespace
+
+} // namespace platform
