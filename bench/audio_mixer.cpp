@@ -8,18 +8,17 @@
 
 namespace {
 
-platform::AudioClipPtr noiseClip(std::uint32_t seed, std::size_t frames)
-{
+platform::AudioClipPtr noiseClip(std::uint32_t seed, std::size_t frames) {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<float> d(-0.03f, 0.03f);
     std::vector<float> s(frames * 2);
-    for (float& v : s) v = d(rng);
+    for (float& v : s)
+        v = d(rng);
     return std::make_shared<const platform::AudioClip>("noise", std::move(s));
 }
 
 // 32 looping sources, steady volumes: the common case.
-void BM_Mix32Sources1024Frames(benchmark::State& state)
-{
+void BM_Mix32Sources1024Frames(benchmark::State& state) {
     platform::Mixer mixer;
     std::vector<platform::Mixer::SourceId> sources;
     for (int i = 0; i < 32; ++i) {
@@ -38,8 +37,7 @@ void BM_Mix32Sources1024Frames(benchmark::State& state)
 BENCHMARK(BM_Mix32Sources1024Frames)->Unit(benchmark::kMicrosecond);
 
 // The same with every source's volume changing each block (fades in progress: ramped gains).
-void BM_Mix32Sources1024FramesFading(benchmark::State& state)
-{
+void BM_Mix32Sources1024FramesFading(benchmark::State& state) {
     platform::Mixer mixer;
     std::vector<platform::Mixer::SourceId> sources;
     for (int i = 0; i < 32; ++i) {
@@ -50,7 +48,8 @@ void BM_Mix32Sources1024FramesFading(benchmark::State& state)
     float v = 0.0f;
     for (auto _ : state) {
         v = v > 0.99f ? 0.0f : v + 0.01f;
-        for (auto s : sources) mixer.setVolume(s, v);
+        for (auto s : sources)
+            mixer.setVolume(s, v);
         mixer.render(out.data(), 1024);
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();

@@ -22,7 +22,7 @@
 namespace platform {
 
 class AudioClip {
-public:
+  public:
     static constexpr int kSampleRate = 48000;
     static constexpr int kChannels = 2;
 
@@ -39,7 +39,7 @@ public:
     const float* data() const { return m_frames.data(); }
     const std::vector<float>& frames() const { return m_frames; }
 
-private:
+  private:
     std::string m_name;
     std::vector<float> m_frames;
 };

@@ -2,21 +2,18 @@
 
 namespace platform {
 
-std::size_t AudioClipCache::bytesOf(const AudioClipPtr& clip)
-{
+std::size_t AudioClipCache::bytesOf(const AudioClipPtr& clip) {
     return clip ? clip->frames().size() * sizeof(float) : 0;
 }
 
-const AudioClipPtr* AudioClipCache::find(std::string_view path)
-{
+const AudioClipPtr* AudioClipCache::find(std::string_view path) {
     auto it = m_entries.find(std::string(path));
     if (it == m_entries.end()) return nullptr;
     it->second.lastUse = ++m_clock;
     return &it->second.clip;
 }
 
-void AudioClipCache::insert(std::string_view path, AudioClipPtr clip)
-{
+void AudioClipCache::insert(std::string_view path, AudioClipPtr clip) {
     Entry& e = m_entries[std::string(path)];
     m_bytes -= bytesOf(e.clip);
     e.clip = std::move(clip);
@@ -25,22 +22,19 @@ void AudioClipCache::insert(std::string_view path, AudioClipPtr clip)
     evict();
 }
 
-void AudioClipCache::clear()
-{
+void AudioClipCache::clear() {
     m_entries.clear();
     m_bytes = 0;
 }
 
-void AudioClipCache::setBudgetBytes(std::size_t bytes)
-{
+void AudioClipCache::setBudgetBytes(std::size_t bytes) {
     m_budget = bytes;
     evict();
 }
 
 // Drops the least recently used clips until the rest fit; the newest entry always stays.
 // A linear scan per eviction: the cache holds a few hundred entries at most.
-void AudioClipCache::evict()
-{
+void AudioClipCache::evict() {
     while (m_bytes > m_budget) {
         auto victim = m_entries.end();
         for (auto it = m_entries.begin(); it != m_entries.end(); ++it)

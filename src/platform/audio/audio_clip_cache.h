@@ -28,7 +28,7 @@
 namespace platform {
 
 class AudioClipCache {
-public:
+  public:
     static constexpr std::size_t kDefaultBudgetBytes = std::size_t(64) << 20;
 
     // The cached result for `path` (possibly nullptr: a failed load), or nullptr if none.
@@ -41,7 +41,7 @@ public:
     std::size_t bytes() const { return m_bytes; }
     std::size_t size() const { return m_entries.size(); }
 
-private:
+  private:
     struct Entry {
         AudioClipPtr clip;
         std::uint64_t lastUse = 0;

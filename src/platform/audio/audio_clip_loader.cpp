@@ -13,8 +13,7 @@
 namespace platform {
 namespace {
 
-AudioClipPtr loadUncached(World& world, std::string_view assetPath)
-{
+AudioClipPtr loadUncached(World& world, std::string_view assetPath) {
     const auto file = world.assets().resolve(assetPath, {".wav", ".ogg"});
     if (!file) return nullptr;
     const std::string shown = std::string(assetPath) + file->extension().string();
@@ -35,8 +34,7 @@ AudioClipPtr loadUncached(World& world, std::string_view assetPath)
 
 } // namespace
 
-AudioClipPtr loadAudioClip(World& world, std::string_view assetPath)
-{
+AudioClipPtr loadAudioClip(World& world, std::string_view assetPath) {
     AudioClipCache& cache = world.mixer().clipCache();
     if (const AudioClipPtr* hit = cache.find(assetPath)) return *hit;
     AudioClipPtr clip = loadUncached(world, assetPath);
@@ -47,28 +45,28 @@ AudioClipPtr loadAudioClip(World& world, std::string_view assetPath)
 // Audio clips in scene files: the asset path, as the game loads it ("audio/sfx/train_rolling").
 // An absent asset leaves the field empty, as at run time; a corrupt one is logged by the loader.
 namespace {
-const ResourceRegistration<AudioClip> kClipKind{ResourceKind{
-    "an audio clip (an asset path without extension)",
-    [](const nlohmann::json& v, LoadContext& ctx) -> std::shared_ptr<void> {
-        ctx.expect(v.is_string(), v, "an audio asset path");
-        const std::string path = ctx.assetPath(v);
-        AudioClipPtr clip = loadAudioClip(ctx.world(), path);
-        if (clip) {
-            // So that saving the scene writes the path back; works with either form of
-            // LoadContext::noteOrigin (the resource by address or by shared pointer).
-            [&](auto& c) {
-                if constexpr (requires { c.noteOrigin(clip, nlohmann::json(path)); })
-                    c.noteOrigin(clip, nlohmann::json(path));
-                else
-                    c.noteOrigin(clip.get(), nlohmann::json(path));
-            }(ctx);
-        }
-        return std::const_pointer_cast<AudioClip>(clip);
-    },
-    [](const std::shared_ptr<const void>& clip, SaveContext& ctx) -> nlohmann::json {
-        if (const nlohmann::json* origin = ctx.originOf(clip.get())) return *origin;
-        return nullptr;
-    }}};
+const ResourceRegistration<AudioClip> kClipKind{
+    ResourceKind{"an audio clip (an asset path without extension)",
+                 [](const nlohmann::json& v, LoadContext& ctx) -> std::shared_ptr<void> {
+                     ctx.expect(v.is_string(), v, "an audio asset path");
+                     const std::string path = ctx.assetPath(v);
+                     AudioClipPtr clip = loadAudioClip(ctx.world(), path);
+                     if (clip) {
+                         // So that saving the scene writes the path back; works with either form of
+                         // LoadContext::noteOrigin (the resource by address or by shared pointer).
+                         [&](auto& c) {
+                             if constexpr (requires { c.noteOrigin(clip, nlohmann::json(path)); })
+                                 c.noteOrigin(clip, nlohmann::json(path));
+                             else
+                                 c.noteOrigin(clip.get(), nlohmann::json(path));
+                         }(ctx);
+                     }
+                     return std::const_pointer_cast<AudioClip>(clip);
+                 },
+                 [](const std::shared_ptr<const void>& clip, SaveContext& ctx) -> nlohmann::json {
+                     if (const nlohmann::json* origin = ctx.originOf(clip.get())) return *origin;
+                     return nullptr;
+                 }}};
 } // namespace
 
 } // namespace platform

@@ -7,8 +7,7 @@
 
 namespace platform {
 
-AudioDecodeResult decodeAudio(std::span<const std::uint8_t> bytes, std::string_view name)
-{
+AudioDecodeResult decodeAudio(std::span<const std::uint8_t> bytes, std::string_view name) {
     if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0) return decodeWav(bytes, name);
     if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) return decodeVorbis(bytes, name);
     return {nullptr, bytes.empty() ? "empty file" : "unknown audio format (neither WAV nor Ogg Vorbis)"};

@@ -7,12 +7,9 @@
 namespace platform {
 
 AudioPump::AudioPump(Mixer& mixer, int framesPerSecond, WavWriter* out)
-    : m_mixer(mixer), m_fps(std::uint64_t(std::max(1, framesPerSecond))), m_out(out)
-{
-}
+    : m_mixer(mixer), m_fps(std::uint64_t(std::max(1, framesPerSecond))), m_out(out) {}
 
-std::size_t AudioPump::frame()
-{
+std::size_t AudioPump::frame() {
     const std::uint64_t rate = Mixer::kSampleRate;
     const std::size_t due = std::size_t((m_frame + 1) * rate / m_fps - m_frame * rate / m_fps);
     ++m_frame;

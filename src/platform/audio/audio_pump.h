@@ -28,14 +28,14 @@ namespace platform {
 class WavWriter;
 
 class AudioPump {
-public:
+  public:
     AudioPump(Mixer& mixer, int framesPerSecond, WavWriter* out = nullptr);
 
     // Renders (and writes) the audio of one game frame; returns the number of frames rendered.
     std::size_t frame();
     std::uint64_t gameFrames() const { return m_frame; }
 
-private:
+  private:
     Mixer& m_mixer;
     std::uint64_t m_fps;
     WavWriter* m_out;

@@ -8,15 +8,15 @@
 
 namespace platform {
 
-AudioSource::~AudioSource()
-{
+AudioSource::~AudioSource() {
     if (Mixer* mx = mixer(); mx && m_id != Mixer::kNoSource) mx->destroySource(m_id);
 }
 
-Mixer* AudioSource::mixer() const { return m_mixerAlive.expired() ? nullptr : m_mixer; }
+Mixer* AudioSource::mixer() const {
+    return m_mixerAlive.expired() ? nullptr : m_mixer;
+}
 
-Mixer::SourceId AudioSource::ensureSource()
-{
+Mixer::SourceId AudioSource::ensureSource() {
     if (m_id == Mixer::kNoSource && !m_mixer) {
         m_mixer = &world().mixer();
         m_mixerAlive = m_mixer->lifetime();
@@ -27,50 +27,44 @@ Mixer::SourceId AudioSource::ensureSource()
     return mixer() ? m_id : Mixer::kNoSource;
 }
 
-void AudioSource::play()
-{
+void AudioSource::play() {
     if (!isActiveAndEnabled()) return;
     if (const auto id = ensureSource()) m_mixer->play(id, clip, m_volume, m_loop);
 }
 
-void AudioSource::playOneShot(AudioClipPtr oneShot, float volumeScale)
-{
+void AudioSource::playOneShot(AudioClipPtr oneShot, float volumeScale) {
     if (!isActiveAndEnabled() || !oneShot) return;
     if (const auto id = ensureSource()) m_mixer->playOneShot(id, std::move(oneShot), volumeScale);
 }
 
-void AudioSource::stop()
-{
+void AudioSource::stop() {
     if (Mixer* mx = mixer(); mx && m_id != Mixer::kNoSource) mx->stop(m_id);
 }
 
-bool AudioSource::isPlaying() const
-{
+bool AudioSource::isPlaying() const {
     const Mixer* mx = mixer();
     return mx && m_id != Mixer::kNoSource && mx->isPlaying(m_id);
 }
 
-void AudioSource::setVolume(float volume)
-{
+void AudioSource::setVolume(float volume) {
     m_volume = volume >= 0.0f ? std::min(volume, 1.0f) : 0.0f; // NaN -> 0
     if (Mixer* mx = mixer(); mx && m_id != Mixer::kNoSource) mx->setVolume(m_id, m_volume);
 }
 
-void AudioSource::setLoop(bool loop)
-{
+void AudioSource::setLoop(bool loop) {
     m_loop = loop;
     if (Mixer* mx = mixer(); mx && m_id != Mixer::kNoSource) mx->setLoop(m_id, m_loop);
 }
 
-void AudioSource::onEnable()
-{
+void AudioSource::onEnable() {
     if (playOnAwake && clip) play();
 }
 
-void AudioSource::onDisable() { stop(); }
+void AudioSource::onDisable() {
+    stop();
+}
 
-std::span<const Callable> AudioSource::callables() const
-{
+std::span<const Callable> AudioSource::callables() const {
     static const Callable table[] = {
         method<&AudioSource::play>("play"),
         method<&AudioSource::stop>("stop"),
@@ -82,14 +76,13 @@ std::span<const Callable> AudioSource::callables() const
 // The scene sets: "clip" (an audio asset path without extension, or null), "volume", "loop",
 // "playOnAwake".
 namespace {
-const Registration<AudioSource> kReg{
-    "AudioSource",
-    {
-        field("clip", &AudioSource::clip),
-        property("volume", &AudioSource::volume, &AudioSource::setVolume),
-        property("loop", &AudioSource::loop, &AudioSource::setLoop),
-        field("playOnAwake", &AudioSource::playOnAwake),
-    }};
+const Registration<AudioSource> kReg{"AudioSource",
+                                     {
+                                         field("clip", &AudioSource::clip),
+                                         property("volume", &AudioSource::volume, &AudioSource::setVolume),
+                                         property("loop", &AudioSource::loop, &AudioSource::setLoop),
+                                         field("playOnAwake", &AudioSource::playOnAwake),
+                                     }};
 } // namespace
 
 } // namespace platform

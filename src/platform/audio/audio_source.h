@@ -31,7 +31,7 @@
 namespace platform {
 
 class AudioSource : public Component {
-public:
+  public:
     AudioSource() = default;
     ~AudioSource() override;
 
@@ -55,7 +55,7 @@ public:
     void onDisable() override;
     std::span<const Callable> callables() const override;
 
-private:
+  private:
     Mixer* mixer() const; // nullptr once the world's mixer is gone
     Mixer::SourceId ensureSource();
 

@@ -33,8 +33,7 @@ struct Finished {
 
 constexpr std::uint32_t kNoVoice = 0xFFFFFFFFu;
 
-float sanitize(float v, float lo, float hi)
-{
+float sanitize(float v, float lo, float hi) {
     if (!(v >= lo)) return lo; // also NaN
     return v > hi ? hi : v;
 }
@@ -86,9 +85,9 @@ struct Mixer::Impl {
         bool notifyPending = false; // finished, but the notice has not fitted in the ring yet
     };
     struct SourceMix {
-        float gain = 1.0f;         // volume applied at the end of the last block
-        float target = 1.0f;       // volume for the end of this block
-        std::uint64_t stamp = 0;   // block in which `target` was read
+        float gain = 1.0f;       // volume applied at the end of the last block
+        float target = 1.0f;     // volume for the end of this block
+        std::uint64_t stamp = 0; // block in which `target` was read
         std::uint32_t mainVoice = kNoVoice;
         std::uint32_t voices = 0;
     };
@@ -98,12 +97,14 @@ struct Mixer::Impl {
     std::uint64_t block = 0;
     std::uint64_t voiceSerial = 0;
 
-    Impl()
-    {
-        for (auto& v : volumes) v.store(1.0f, std::memory_order_relaxed);
-        for (auto& l : loops) l.store(false, std::memory_order_relaxed);
+    Impl() {
+        for (auto& v : volumes)
+            v.store(1.0f, std::memory_order_relaxed);
+        for (auto& l : loops)
+            l.store(false, std::memory_order_relaxed);
         freeSlots.reserve(kMaxSources);
-        for (std::uint32_t i = kMaxSources; i-- > 0;) freeSlots.push_back(i);
+        for (std::uint32_t i = kMaxSources; i-- > 0;)
+            freeSlots.push_back(i);
         live.reserve(kMaxVoices * 2);
     }
 
@@ -111,8 +112,7 @@ struct Mixer::Impl {
 
     static std::uint32_t slotOf(SourceId id) { return (id & 0xFFFFu) - 1u; }
 
-    SourceSlot* find(SourceId id)
-    {
+    SourceSlot* find(SourceId id) {
         if (id == kNoSource) return nullptr;
         const std::uint32_t s = slotOf(id);
         if (s >= kMaxSources) return nullptr;
@@ -121,13 +121,12 @@ struct Mixer::Impl {
         return &slot;
     }
 
-    void flush()
-    {
-        while (!overflow.empty() && commands.push(overflow.front())) overflow.pop_front();
+    void flush() {
+        while (!overflow.empty() && commands.push(overflow.front()))
+            overflow.pop_front();
     }
 
-    bool send(const Command& c)
-    {
+    bool send(const Command& c) {
         flush();
         if (overflow.empty() && commands.push(c)) return true;
         if (overflow.size() < kOverflowCapacity) {
@@ -138,8 +137,7 @@ struct Mixer::Impl {
         return false;
     }
 
-    void drainFinished()
-    {
+    void drainFinished() {
         Finished f;
         while (finished.pop(f)) {
             auto it = live.find(f.token);
@@ -153,16 +151,14 @@ struct Mixer::Impl {
         }
     }
 
-    void markStopped(std::uint32_t token)
-    {
+    void markStopped(std::uint32_t token) {
         auto it = live.find(token);
         if (it == live.end() || it->second.stopped) return;
         it->second.stopped = true;
         --slots[it->second.slot].playing;
     }
 
-    void markAllStopped(std::uint32_t s)
-    {
+    void markAllStopped(std::uint32_t s) {
         for (auto& [token, l] : live)
             if (l.slot == s && !l.stopped) {
                 l.stopped = true;
@@ -171,8 +167,7 @@ struct Mixer::Impl {
         slots[s].mainToken = 0;
     }
 
-    std::uint32_t newToken()
-    {
+    std::uint32_t newToken() {
         std::uint32_t t = nextToken++;
         if (nextToken == 0) nextToken = 1;
         return t;
@@ -180,14 +175,12 @@ struct Mixer::Impl {
 
     // -- render thread helpers --
 
-    void notify(Voice& v)
-    {
+    void notify(Voice& v) {
         v.active = false;
         v.notifyPending = !finished.push(Finished{v.token});
     }
 
-    void endVoice(std::uint32_t index)
-    {
+    void endVoice(std::uint32_t index) {
         Voice& v = voices[index];
         SourceMix& src = mix[v.slot];
         if (src.mainVoice == index) src.mainVoice = kNoVoice;
@@ -195,24 +188,22 @@ struct Mixer::Impl {
         notify(v);
     }
 
-    std::uint32_t freeVoice() const
-    {
+    std::uint32_t freeVoice() const {
         for (std::uint32_t i = 0; i < kMaxVoices; ++i)
             if (!voices[i].active && !voices[i].notifyPending) return i;
         return kNoVoice;
     }
 
-    std::uint32_t oldestOneShot() const
-    {
+    std::uint32_t oldestOneShot() const {
         std::uint32_t best = kNoVoice;
         for (std::uint32_t i = 0; i < kMaxVoices; ++i)
-            if (voices[i].active && !voices[i].main && (best == kNoVoice || voices[i].serial < voices[best].serial))
+            if (voices[i].active && !voices[i].main &&
+                (best == kNoVoice || voices[i].serial < voices[best].serial))
                 best = i;
         return best;
     }
 
-    void refuse(std::uint32_t token)
-    {
+    void refuse(std::uint32_t token) {
         droppedVoices.fetch_add(1, std::memory_order_relaxed);
         Voice tmp;
         tmp.token = token;
@@ -222,8 +213,7 @@ struct Mixer::Impl {
         notify(tmp);
     }
 
-    void start(const Command& c)
-    {
+    void start(const Command& c) {
         SourceMix& src = mix[c.slot];
         const bool main = c.type == CommandType::Play;
         if (main && src.mainVoice != kNoVoice) endVoice(src.mainVoice);
@@ -254,18 +244,20 @@ struct Mixer::Impl {
         if (main) src.mainVoice = index;
     }
 
-    void stopSource(std::uint32_t s)
-    {
+    void stopSource(std::uint32_t s) {
         for (std::uint32_t i = 0; i < kMaxVoices; ++i)
             if (voices[i].active && voices[i].slot == s) endVoice(i);
     }
 
-    void apply(const Command& c)
-    {
+    void apply(const Command& c) {
         switch (c.type) {
         case CommandType::Play:
-        case CommandType::OneShot: start(c); break;
-        case CommandType::Stop: stopSource(c.slot); break;
+        case CommandType::OneShot:
+            start(c);
+            break;
+        case CommandType::Stop:
+            stopSource(c.slot);
+            break;
         case CommandType::Reset:
             stopSource(c.slot);
             mix[c.slot].gain = mix[c.slot].target = 1.0f;
@@ -275,8 +267,7 @@ struct Mixer::Impl {
 
     // Adds `frames` frames of voice `v` to `out`, with a gain going linearly from g0 to g1.
     // Returns false when a voice that does not loop has reached the end of its clip.
-    static bool mixVoice(Voice& v, float* out, std::size_t frames, float g0, float g1, bool loop)
-    {
+    static bool mixVoice(Voice& v, float* out, std::size_t frames, float g0, float g1, bool loop) {
         if (v.frames == 0) return false;
         const float dg = (g1 - g0) / float(frames);
         std::size_t i = 0;
@@ -285,7 +276,8 @@ struct Mixer::Impl {
             const float* __restrict in = v.data + 2 * v.pos;
             float* __restrict o = out + 2 * i;
             if (dg == 0.0f) {
-                for (std::size_t k = 0; k < 2 * n; ++k) o[k] += in[k] * g0;
+                for (std::size_t k = 0; k < 2 * n; ++k)
+                    o[k] += in[k] * g0;
             } else {
                 const float base = g0 + dg * float(i);
                 const int count = int(n); // blocks are far below 2^31 frames; int converts fastest
@@ -311,8 +303,7 @@ Mixer::~Mixer() = default;
 
 // ---- game thread ---------------------------------------------------------------------------
 
-Mixer::SourceId Mixer::createSource()
-{
+Mixer::SourceId Mixer::createSource() {
     if (m->freeSlots.empty()) return kNoSource;
     const std::uint32_t s = m->freeSlots.back();
     m->freeSlots.pop_back();
@@ -326,8 +317,7 @@ Mixer::SourceId Mixer::createSource()
     return (SourceId(slot.generation) << 16) | (s + 1);
 }
 
-void Mixer::destroySource(SourceId id)
-{
+void Mixer::destroySource(SourceId id) {
     Impl::SourceSlot* slot = m->find(id);
     if (!slot) return;
     const std::uint32_t s = Impl::slotOf(id);
@@ -338,10 +328,11 @@ void Mixer::destroySource(SourceId id)
     m->freeSlots.push_back(s);
 }
 
-bool Mixer::isValid(SourceId id) const { return m->find(id) != nullptr; }
+bool Mixer::isValid(SourceId id) const {
+    return m->find(id) != nullptr;
+}
 
-void Mixer::play(SourceId id, AudioClipPtr clip, float volume, bool loop)
-{
+void Mixer::play(SourceId id, AudioClipPtr clip, float volume, bool loop) {
     Impl::SourceSlot* slot = m->find(id);
     if (!slot) return;
     m->drainFinished();
@@ -362,8 +353,7 @@ void Mixer::play(SourceId id, AudioClipPtr clip, float volume, bool loop)
     ++slot->playing;
 }
 
-void Mixer::playOneShot(SourceId id, AudioClipPtr clip, float volumeScale)
-{
+void Mixer::playOneShot(SourceId id, AudioClipPtr clip, float volumeScale) {
     Impl::SourceSlot* slot = m->find(id);
     if (!slot || !clip || clip->frameCount() == 0) return;
     m->drainFinished();
@@ -375,8 +365,7 @@ void Mixer::playOneShot(SourceId id, AudioClipPtr clip, float volumeScale)
     ++slot->playing;
 }
 
-void Mixer::stop(SourceId id)
-{
+void Mixer::stop(SourceId id) {
     if (!m->find(id)) return;
     const std::uint32_t s = Impl::slotOf(id);
     m->drainFinished();
@@ -384,59 +373,70 @@ void Mixer::stop(SourceId id)
     m->send(Command{CommandType::Stop, s, 0, nullptr, 0, 0.0f});
 }
 
-bool Mixer::isPlaying(SourceId id) const
-{
+bool Mixer::isPlaying(SourceId id) const {
     const Impl::SourceSlot* slot = m->find(id);
     if (!slot) return false;
     m->drainFinished();
     return slot->playing > 0;
 }
 
-void Mixer::setVolume(SourceId id, float volume)
-{
+void Mixer::setVolume(SourceId id, float volume) {
     if (!m->find(id)) return;
     m->volumes[Impl::slotOf(id)].store(sanitize(volume, 0.0f, 1.0f), std::memory_order_relaxed);
 }
 
-float Mixer::volume(SourceId id) const
-{
+float Mixer::volume(SourceId id) const {
     if (!m->find(id)) return 0.0f;
     return m->volumes[Impl::slotOf(id)].load(std::memory_order_relaxed);
 }
 
-void Mixer::setLoop(SourceId id, bool loop)
-{
+void Mixer::setLoop(SourceId id, bool loop) {
     if (!m->find(id)) return;
     m->loops[Impl::slotOf(id)].store(loop, std::memory_order_relaxed);
 }
 
-bool Mixer::loop(SourceId id) const
-{
+bool Mixer::loop(SourceId id) const {
     if (!m->find(id)) return false;
     return m->loops[Impl::slotOf(id)].load(std::memory_order_relaxed);
 }
 
-void Mixer::setMasterGain(float gain) { m->master.store(sanitize(gain, 0.0f, 1e6f), std::memory_order_relaxed); }
-float Mixer::masterGain() const { return m->master.load(std::memory_order_relaxed); }
-void Mixer::setMuted(bool muted) { m->mute.store(muted, std::memory_order_relaxed); }
-bool Mixer::muted() const { return m->mute.load(std::memory_order_relaxed); }
-void Mixer::setPaused(bool paused) { m->pause.store(paused, std::memory_order_relaxed); }
-bool Mixer::paused() const { return m->pause.load(std::memory_order_relaxed); }
+void Mixer::setMasterGain(float gain) {
+    m->master.store(sanitize(gain, 0.0f, 1e6f), std::memory_order_relaxed);
+}
+float Mixer::masterGain() const {
+    return m->master.load(std::memory_order_relaxed);
+}
+void Mixer::setMuted(bool muted) {
+    m->mute.store(muted, std::memory_order_relaxed);
+}
+bool Mixer::muted() const {
+    return m->mute.load(std::memory_order_relaxed);
+}
+void Mixer::setPaused(bool paused) {
+    m->pause.store(paused, std::memory_order_relaxed);
+}
+bool Mixer::paused() const {
+    return m->pause.load(std::memory_order_relaxed);
+}
 
-void Mixer::update()
-{
+void Mixer::update() {
     m->flush();
     m->drainFinished();
 }
 
-std::uint64_t Mixer::renderedFrames() const { return m->rendered.load(std::memory_order_acquire); }
-std::size_t Mixer::droppedCommands() const { return m->droppedCommands; }
-std::size_t Mixer::droppedVoices() const { return m->droppedVoices.load(std::memory_order_relaxed); }
+std::uint64_t Mixer::renderedFrames() const {
+    return m->rendered.load(std::memory_order_acquire);
+}
+std::size_t Mixer::droppedCommands() const {
+    return m->droppedCommands;
+}
+std::size_t Mixer::droppedVoices() const {
+    return m->droppedVoices.load(std::memory_order_relaxed);
+}
 
 // ---- render thread -------------------------------------------------------------------------
 
-void Mixer::render(float* out, std::size_t frames)
-{
+void Mixer::render(float* out, std::size_t frames) {
     Impl& im = *m;
     ++im.block;
 
@@ -445,7 +445,8 @@ void Mixer::render(float* out, std::size_t frames)
         if (v.notifyPending) v.notifyPending = !im.finished.push(Finished{v.token});
 
     Command c;
-    while (im.commands.pop(c)) im.apply(c);
+    while (im.commands.pop(c))
+        im.apply(c);
 
     std::fill(out, out + frames * kChannels, 0.0f);
     if (frames == 0) return;
@@ -455,7 +456,8 @@ void Mixer::render(float* out, std::size_t frames)
     }
 
     const float master0 = im.masterApplied;
-    const float master1 = im.mute.load(std::memory_order_relaxed) ? 0.0f : im.master.load(std::memory_order_relaxed);
+    const float master1 =
+        im.mute.load(std::memory_order_relaxed) ? 0.0f : im.master.load(std::memory_order_relaxed);
 
     for (std::uint32_t i = 0; i < kMaxVoices; ++i) {
         Impl::Voice& v = im.voices[i];
@@ -475,7 +477,8 @@ void Mixer::render(float* out, std::size_t frames)
         if (v.active) im.mix[v.slot].gain = im.mix[v.slot].target;
     im.masterApplied = master1;
 
-    for (std::size_t k = 0; k < frames * kChannels; ++k) out[k] = std::clamp(out[k], -1.0f, 1.0f);
+    for (std::size_t k = 0; k < frames * kChannels; ++k)
+        out[k] = std::clamp(out[k], -1.0f, 1.0f);
     im.rendered.fetch_add(frames, std::memory_order_release);
 }
 

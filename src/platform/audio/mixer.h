@@ -56,7 +56,7 @@
 namespace platform {
 
 class Mixer {
-public:
+  public:
     static constexpr int kSampleRate = 48000;
     static constexpr int kChannels = 2;
     static constexpr std::size_t kMaxVoices = 64;
@@ -127,7 +127,7 @@ public:
     // Lock-free and allocation-free; safe against concurrent game-thread calls.
     void render(float* interleavedStereo, std::size_t frames);
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> m;
     AudioClipCache m_clips;

@@ -2,15 +2,13 @@
 
 namespace platform {
 
-std::size_t resampledFrameCount(std::size_t inFrames, int fromRate, int toRate)
-{
+std::size_t resampledFrameCount(std::size_t inFrames, int fromRate, int toRate) {
     if (fromRate <= 0 || toRate <= 0) return 0;
     const std::uint64_t from = std::uint64_t(fromRate), to = std::uint64_t(toRate);
     return std::size_t((std::uint64_t(inFrames) * to + from / 2) / from);
 }
 
-std::vector<float> resampleStereo(const float* in, std::size_t inFrames, int fromRate, int toRate)
-{
+std::vector<float> resampleStereo(const float* in, std::size_t inFrames, int fromRate, int toRate) {
     const std::size_t outFrames = resampledFrameCount(inFrames, fromRate, toRate);
     std::vector<float> out(outFrames * 2);
     if (inFrames == 0 || outFrames == 0) return out;

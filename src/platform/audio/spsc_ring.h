@@ -23,17 +23,15 @@
 
 namespace platform {
 
-template <typename T, std::size_t Capacity>
-class SpscRing {
+template <typename T, std::size_t Capacity> class SpscRing {
     static_assert(Capacity >= 2 && (Capacity & (Capacity - 1)) == 0, "capacity must be a power of two");
     static_assert(std::is_trivially_copyable_v<T>, "ring records must be trivially copyable");
 
-public:
+  public:
     static constexpr std::size_t capacity() { return Capacity; }
 
     // Producer: queues `value`; false (and nothing queued) when the ring is full.
-    bool push(const T& value)
-    {
+    bool push(const T& value) {
         const std::size_t head = m_head.load(std::memory_order_relaxed);
         if (head - m_tailCache == Capacity) {
             m_tailCache = m_tail.load(std::memory_order_acquire);
@@ -45,8 +43,7 @@ public:
     }
 
     // Consumer: takes the oldest record into `out`; false when the ring is empty.
-    bool pop(T& out)
-    {
+    bool pop(T& out) {
         const std::size_t tail = m_tail.load(std::memory_order_relaxed);
         if (tail == m_headCache) {
             m_headCache = m_head.load(std::memory_order_acquire);
@@ -58,12 +55,11 @@ public:
     }
 
     // Either thread: a snapshot of the number of queued records (exact only when both are idle).
-    std::size_t size() const
-    {
+    std::size_t size() const {
         return m_head.load(std::memory_order_acquire) - m_tail.load(std::memory_order_acquire);
     }
 
-private:
+  private:
     // Producer-owned line: its index and its cached view of the consumer's index.
     alignas(64) std::atomic<std::size_t> m_head{0};
     std::size_t m_tailCache = 0;

@@ -14,26 +14,26 @@
 namespace platform {
 namespace {
 
-std::uint32_t oggCrc(const std::uint8_t* p, std::size_t n, std::uint32_t crc)
-{
+std::uint32_t oggCrc(const std::uint8_t* p, std::size_t n, std::uint32_t crc) {
     static const auto table = [] {
         std::array<std::uint32_t, 256> t{};
         for (std::uint32_t i = 0; i < 256; ++i) {
             std::uint32_t r = i << 24;
-            for (int k = 0; k < 8; ++k) r = (r & 0x80000000u) ? (r << 1) ^ 0x04C11DB7u : r << 1;
+            for (int k = 0; k < 8; ++k)
+                r = (r & 0x80000000u) ? (r << 1) ^ 0x04C11DB7u : r << 1;
             t[i] = r;
         }
         return t;
     }();
-    for (std::size_t i = 0; i < n; ++i) crc = (crc << 8) ^ table[((crc >> 24) ^ p[i]) & 0xFF];
+    for (std::size_t i = 0; i < n; ++i)
+        crc = (crc << 8) ^ table[((crc >> 24) ^ p[i]) & 0xFF];
     return crc;
 }
 
 // stb_vorbis decodes what it can and is silent about a cut or damaged file, so the Ogg framing
 // is checked first: the pages must tile the file exactly, each with a valid checksum, and the
 // last one must carry the end-of-stream flag. Returns the problem, or an empty string.
-std::string checkOggPages(std::span<const std::uint8_t> bytes)
-{
+std::string checkOggPages(std::span<const std::uint8_t> bytes) {
     const std::uint8_t* b = bytes.data();
     const std::size_t size = bytes.size();
     std::size_t pos = 0;
@@ -43,13 +43,15 @@ std::string checkOggPages(std::span<const std::uint8_t> bytes)
         if (std::memcmp(b + pos, "OggS", 4) != 0 || b[pos + 4] != 0)
             return "bad Ogg: no page at byte " + std::to_string(pos);
         const std::size_t segments = b[pos + 26];
-        if (size - pos < 27 + segments) return "truncated Ogg: segment table at byte " + std::to_string(pos) + " is cut";
+        if (size - pos < 27 + segments)
+            return "truncated Ogg: segment table at byte " + std::to_string(pos) + " is cut";
         std::size_t body = 0;
-        for (std::size_t i = 0; i < segments; ++i) body += b[pos + 27 + i];
+        for (std::size_t i = 0; i < segments; ++i)
+            body += b[pos + 27 + i];
         const std::size_t pageSize = 27 + segments + body;
         if (size - pos < pageSize)
-            return "truncated Ogg: page at byte " + std::to_string(pos) + " needs " + std::to_string(pageSize) +
-                   " bytes, " + std::to_string(size - pos) + " remain";
+            return "truncated Ogg: page at byte " + std::to_string(pos) + " needs " +
+                   std::to_string(pageSize) + " bytes, " + std::to_string(size - pos) + " remain";
         const std::uint32_t stored = std::uint32_t(b[pos + 22]) | std::uint32_t(b[pos + 23]) << 8 |
                                      std::uint32_t(b[pos + 24]) << 16 | std::uint32_t(b[pos + 25]) << 24;
         const std::uint8_t zero[4] = {0, 0, 0, 0};
@@ -66,13 +68,14 @@ std::string checkOggPages(std::span<const std::uint8_t> bytes)
 
 } // namespace
 
-AudioDecodeResult decodeVorbis(std::span<const std::uint8_t> bytes, std::string_view name)
-{
+AudioDecodeResult decodeVorbis(std::span<const std::uint8_t> bytes, std::string_view name) {
     if (bytes.size() > std::size_t(INT_MAX)) return {nullptr, "unsupported Ogg Vorbis: file too large"};
     if (std::string problem = checkOggPages(bytes); !problem.empty()) return {nullptr, std::move(problem)};
     int openError = 0;
     stb_vorbis* v = stb_vorbis_open_memory(bytes.data(), int(bytes.size()), &openError, nullptr);
-    if (!v) return {nullptr, "bad Ogg Vorbis: cannot open the stream (stb_vorbis error " + std::to_string(openError) + ")"};
+    if (!v)
+        return {nullptr, "bad Ogg Vorbis: cannot open the stream (stb_vorbis error " +
+                             std::to_string(openError) + ")"};
     struct Closer {
         stb_vorbis* v;
         ~Closer() { stb_vorbis_close(v); }
@@ -83,7 +86,8 @@ AudioDecodeResult decodeVorbis(std::span<const std::uint8_t> bytes, std::string_
     const int rate = int(info.sample_rate);
     if (channels <= 0) return {nullptr, "bad Ogg Vorbis: zero channels"};
     if (channels > 2)
-        return {nullptr, "unsupported Ogg Vorbis: " + std::to_string(channels) + " channels (mono or stereo only)"};
+        return {nullptr,
+                "unsupported Ogg Vorbis: " + std::to_string(channels) + " channels (mono or stereo only)"};
     if (rate < kMinSourceRate || rate > kMaxSourceRate)
         return {nullptr, "unsupported Ogg Vorbis: sample rate " + std::to_string(rate) + " Hz"};
 
@@ -112,8 +116,8 @@ AudioDecodeResult decodeVorbis(std::span<const std::uint8_t> bytes, std::string_
                              std::to_string(frames) + " frames"};
     if (frames == 0) return {nullptr, "bad Ogg Vorbis: no audio frames"};
     if (declared != 0 && frames < declared)
-        return {nullptr, "truncated Ogg Vorbis: " + std::to_string(frames) + " of " + std::to_string(declared) +
-                             " frames decoded"};
+        return {nullptr, "truncated Ogg Vorbis: " + std::to_string(frames) + " of " +
+                             std::to_string(declared) + " frames decoded"};
     return {AudioClip::fromPcm(std::string(name), samples.data(), frames, channels, rate), {}};
 }
 

@@ -8,21 +8,23 @@
 namespace platform {
 namespace {
 
-std::uint16_t u16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
-std::uint32_t u32(const std::uint8_t* p)
-{
+std::uint16_t u16(const std::uint8_t* p) {
+    return std::uint16_t(p[0] | (p[1] << 8));
+}
+std::uint32_t u32(const std::uint8_t* p) {
     return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
            (std::uint32_t(p[3]) << 24);
 }
 
-AudioDecodeResult fail(std::string what) { return {nullptr, std::move(what)}; }
+AudioDecodeResult fail(std::string what) {
+    return {nullptr, std::move(what)};
+}
 
 constexpr std::uint16_t kFormatPcm = 1;
 constexpr std::uint16_t kFormatFloat = 3;
 constexpr std::uint16_t kFormatExtensible = 0xFFFE;
 
-float sampleAt(const std::uint8_t* p, std::uint16_t format, std::uint16_t bits)
-{
+float sampleAt(const std::uint8_t* p, std::uint16_t format, std::uint16_t bits) {
     if (format == kFormatFloat) {
         if (bits == 32) {
             float f;
@@ -36,24 +38,28 @@ float sampleAt(const std::uint8_t* p, std::uint16_t format, std::uint16_t bits)
         return float(d);
     }
     switch (bits) {
-    case 8: return (float(p[0]) - 128.0f) / 128.0f;
-    case 16: return float(std::int16_t(u16(p))) / 32768.0f;
+    case 8:
+        return (float(p[0]) - 128.0f) / 128.0f;
+    case 16:
+        return float(std::int16_t(u16(p))) / 32768.0f;
     case 24: {
         std::int32_t v = std::int32_t(std::uint32_t(p[0] << 8 | p[1] << 16 | std::uint32_t(p[2]) << 24)) >> 8;
         return float(v) / 8388608.0f;
     }
-    default: return float(double(std::int32_t(u32(p))) / 2147483648.0);
+    default:
+        return float(double(std::int32_t(u32(p))) / 2147483648.0);
     }
 }
 
 } // namespace
 
-AudioDecodeResult decodeWav(std::span<const std::uint8_t> bytes, std::string_view name)
-{
+AudioDecodeResult decodeWav(std::span<const std::uint8_t> bytes, std::string_view name) {
     const std::uint8_t* b = bytes.data();
     const std::size_t size = bytes.size();
-    if (size < 12) return fail("truncated WAV: " + std::to_string(size) + " bytes, shorter than a RIFF header");
-    if (std::memcmp(b, "RIFF", 4) != 0 || std::memcmp(b + 8, "WAVE", 4) != 0) return fail("not a RIFF/WAVE file");
+    if (size < 12)
+        return fail("truncated WAV: " + std::to_string(size) + " bytes, shorter than a RIFF header");
+    if (std::memcmp(b, "RIFF", 4) != 0 || std::memcmp(b + 8, "WAVE", 4) != 0)
+        return fail("not a RIFF/WAVE file");
     const std::uint64_t riffSize = u32(b + 4);
     if (riffSize < 4) return fail("bad WAV: RIFF size " + std::to_string(riffSize) + " is too small");
     if (riffSize + 8 > size)
@@ -72,8 +78,8 @@ AudioDecodeResult decodeWav(std::span<const std::uint8_t> bytes, std::string_vie
         const std::size_t body = pos + 8;
         if (chunkSize > end - body)
             return fail("truncated WAV: chunk '" + std::string(reinterpret_cast<const char*>(id), 4) +
-                        "' declares " + std::to_string(chunkSize) + " bytes, only " + std::to_string(end - body) +
-                        " remain");
+                        "' declares " + std::to_string(chunkSize) + " bytes, only " +
+                        std::to_string(end - body) + " remain");
         if (std::memcmp(id, "fmt ", 4) == 0) {
             if (chunkSize < 16) return fail("bad WAV: fmt chunk of " + std::to_string(chunkSize) + " bytes");
             format = u16(b + body);
@@ -82,7 +88,8 @@ AudioDecodeResult decodeWav(std::span<const std::uint8_t> bytes, std::string_vie
             blockAlign = u16(b + body + 12);
             bits = u16(b + body + 14);
             if (format == kFormatExtensible) {
-                if (chunkSize < 40) return fail("bad WAV: extensible fmt chunk of " + std::to_string(chunkSize) + " bytes");
+                if (chunkSize < 40)
+                    return fail("bad WAV: extensible fmt chunk of " + std::to_string(chunkSize) + " bytes");
                 format = u16(b + body + 24); // first two bytes of the sub-format GUID
             }
             haveFmt = true;
@@ -97,7 +104,8 @@ AudioDecodeResult decodeWav(std::span<const std::uint8_t> bytes, std::string_vie
     if (!haveFmt) return fail("bad WAV: no fmt chunk");
     if (!haveData) return fail("bad WAV: no data chunk");
     if (channels == 0) return fail("bad WAV: zero channels");
-    if (channels > 2) return fail("unsupported WAV: " + std::to_string(channels) + " channels (mono or stereo only)");
+    if (channels > 2)
+        return fail("unsupported WAV: " + std::to_string(channels) + " channels (mono or stereo only)");
     if (rate < std::uint32_t(kMinSourceRate) || rate > std::uint32_t(kMaxSourceRate))
         return fail("unsupported WAV: sample rate " + std::to_string(rate) + " Hz");
     const bool pcmOk = format == kFormatPcm && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
@@ -120,7 +128,8 @@ AudioDecodeResult decodeWav(std::span<const std::uint8_t> bytes, std::string_vie
 
     std::vector<float> samples(frames * channels);
     const std::uint8_t* p = b + dataOffset;
-    for (std::size_t i = 0; i < samples.size(); ++i, p += bytesPerSample) samples[i] = sampleAt(p, format, bits);
+    for (std::size_t i = 0; i < samples.size(); ++i, p += bytesPerSample)
+        samples[i] = sampleAt(p, format, bits);
     return {AudioClip::fromPcm(std::string(name), samples.data(), frames, channels, int(rate)), {}};
 }
 

@@ -12,35 +12,32 @@ namespace platform {
 static_assert(std::endian::native == std::endian::little, "WAV samples are written in host order");
 namespace {
 
-void put16(std::uint8_t*& p, std::uint16_t v)
-{
+void put16(std::uint8_t*& p, std::uint16_t v) {
     *p++ = std::uint8_t(v);
     *p++ = std::uint8_t(v >> 8);
 }
-void put32(std::uint8_t*& p, std::uint32_t v)
-{
+void put32(std::uint8_t*& p, std::uint32_t v) {
     put16(p, std::uint16_t(v));
     put16(p, std::uint16_t(v >> 16));
 }
-void putId(std::uint8_t*& p, const char* id)
-{
+void putId(std::uint8_t*& p, const char* id) {
     std::memcpy(p, id, 4);
     p += 4;
 }
 
 } // namespace
 
-WavWriter::~WavWriter() { close(); }
+WavWriter::~WavWriter() {
+    close();
+}
 
-bool WavWriter::fail(const std::string& what)
-{
+bool WavWriter::fail(const std::string& what) {
     if (m_ok) m_error = m_path + ": " + what + (errno ? std::string(": ") + std::strerror(errno) : "");
     m_ok = false;
     return false;
 }
 
-bool WavWriter::open(const std::string& path, Format format)
-{
+bool WavWriter::open(const std::string& path, Format format) {
     close();
     m_path = path;
     m_format = format;
@@ -54,8 +51,7 @@ bool WavWriter::open(const std::string& path, Format format)
 }
 
 // Header layout: RIFF, fmt (16 bytes for PCM; 18 with cbSize for float), fact (float only), data.
-bool WavWriter::writeHeader()
-{
+bool WavWriter::writeHeader() {
     const bool isFloat = m_format == Format::Float32;
     const std::uint16_t bytesPerSample = isFloat ? 4 : 2;
     const std::uint16_t blockAlign = std::uint16_t(kChannels * bytesPerSample);
@@ -92,8 +88,7 @@ bool WavWriter::writeHeader()
     return true;
 }
 
-bool WavWriter::write(const float* in, std::size_t frames)
-{
+bool WavWriter::write(const float* in, std::size_t frames) {
     if (!m_file || !m_ok) return false;
     const std::size_t samples = frames * kChannels;
     errno = 0;
@@ -115,8 +110,7 @@ bool WavWriter::write(const float* in, std::size_t frames)
     return true;
 }
 
-bool WavWriter::close()
-{
+bool WavWriter::close() {
     if (!m_file) return m_ok;
     if (m_ok) writeHeader();
     if (std::fclose(m_file) != 0) fail("cannot close the file");

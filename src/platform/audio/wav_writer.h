@@ -24,7 +24,7 @@
 namespace platform {
 
 class WavWriter {
-public:
+  public:
     enum class Format { Pcm16, Float32 };
     static constexpr int kSampleRate = 48000;
     static constexpr int kChannels = 2;
@@ -44,7 +44,7 @@ public:
     std::uint64_t framesWritten() const { return m_frames; }
     const std::string& error() const { return m_error; }
 
-private:
+  private:
     bool writeHeader();
     bool fail(const std::string& what);
 

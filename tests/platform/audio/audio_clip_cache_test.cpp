@@ -7,14 +7,12 @@ using platform::AudioClipCache;
 using platform::AudioClipPtr;
 
 namespace {
-AudioClipPtr clipOfBytes(std::size_t bytes)
-{
+AudioClipPtr clipOfBytes(std::size_t bytes) {
     return std::make_shared<const AudioClip>("c", std::vector<float>(bytes / sizeof(float), 0.0f));
 }
 } // namespace
 
-TEST(AudioClipCache, RemembersClipsAndFailures)
-{
+TEST(AudioClipCache, RemembersClipsAndFailures) {
     AudioClipCache cache;
     EXPECT_EQ(cache.find("a"), nullptr);
     const auto a = clipOfBytes(800);
@@ -31,8 +29,7 @@ TEST(AudioClipCache, RemembersClipsAndFailures)
     EXPECT_EQ(cache.bytes(), 0u);
 }
 
-TEST(AudioClipCache, DropsTheLeastRecentlyUsedClipsOverBudget)
-{
+TEST(AudioClipCache, DropsTheLeastRecentlyUsedClipsOverBudget) {
     AudioClipCache cache;
     cache.setBudgetBytes(2400);
     cache.insert("a", clipOfBytes(800));

@@ -12,20 +12,19 @@ using platform::AudioClip;
 using platform::AudioPump;
 using platform::Mixer;
 
-TEST(AudioPump, AnyFrameRateAddsUpToExactly48000FramesASecond)
-{
+TEST(AudioPump, AnyFrameRateAddsUpToExactly48000FramesASecond) {
     for (int fps : {60, 30, 144, 7}) {
         Mixer mixer;
         AudioPump pump(mixer, fps);
         std::size_t total = 0;
-        for (int i = 0; i < fps; ++i) total += pump.frame();
+        for (int i = 0; i < fps; ++i)
+            total += pump.frame();
         EXPECT_EQ(total, 48000u) << fps;
         EXPECT_EQ(mixer.renderedFrames(), 48000u) << fps;
     }
 }
 
-TEST(AudioPump, IsPlayingFollowsGameFramesAndTheWavHoldsTheMix)
-{
+TEST(AudioPump, IsPlayingFollowsGameFramesAndTheWavHoldsTheMix) {
     const std::string path = (std::filesystem::temp_directory_path() / "trainspin_pump.wav").string();
     Mixer mixer;
     platform::WavWriter wav;

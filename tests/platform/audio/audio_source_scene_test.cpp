@@ -17,11 +17,10 @@ using platform::World;
 namespace {
 
 class AudioSourceScene : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        root = fs::temp_directory_path() /
-               (std::string("trainspin_audio_scene_") + testing::UnitTest::GetInstance()->current_test_info()->name());
+  protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / (std::string("trainspin_audio_scene_") +
+                                            testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         fs::create_directories(root / "audio/sfx");
         const auto bytes = test::WavBytes{}.pcm16(std::vector<float>(4800, 0.25f)).build();
@@ -40,8 +39,7 @@ protected:
 
 } // namespace
 
-TEST_F(AudioSourceScene, ChannelsComeFromTheSceneAndTheLoopingOnesSoundFromLoad)
-{
+TEST_F(AudioSourceScene, ChannelsComeFromTheSceneAndTheLoopingOnesSoundFromLoad) {
     platform::loadSceneText(world, R"({
       "objects": [{"name": "soundHandler", "components": [
         {"type": "AudioSource", "clip": "audio/sfx/rolling", "playOnAwake": false},
@@ -69,14 +67,17 @@ TEST_F(AudioSourceScene, ChannelsComeFromTheSceneAndTheLoopingOnesSoundFromLoad)
     EXPECT_FLOAT_EQ(out[0], 0.125f); // 0.25 at volume 0.5
 }
 
-TEST_F(AudioSourceScene, AClipPathThatLeavesTheAssetsOrIsNotAStringStopsTheLoad)
-{
-    EXPECT_THROW(platform::loadSceneText(
-        world, R"({"objects": [{"name": "o", "components": [{"type": "AudioSource", "clip": "../x"}]}]})",
-        root / "scene.json"), platform::SceneError);
+TEST_F(AudioSourceScene, AClipPathThatLeavesTheAssetsOrIsNotAStringStopsTheLoad) {
+    EXPECT_THROW(
+        platform::loadSceneText(
+            world, R"({"objects": [{"name": "o", "components": [{"type": "AudioSource", "clip": "../x"}]}]})",
+            root / "scene.json"),
+        platform::SceneError);
     World other;
     other.log().setEcho(nullptr);
     EXPECT_THROW(platform::loadSceneText(
-        other, R"({"objects": [{"name": "o", "components": [{"type": "AudioSource", "clip": 3}]}]})",
-        root / "scene.json"), platform::SceneError);
+                     other,
+                     R"({"objects": [{"name": "o", "components": [{"type": "AudioSource", "clip": 3}]}]})",
+                     root / "scene.json"),
+                 platform::SceneError);
 }

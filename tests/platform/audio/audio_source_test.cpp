@@ -16,17 +16,15 @@ using platform::World;
 
 namespace {
 
-AudioClipPtr constantClip(float value, std::size_t frames)
-{
+AudioClipPtr constantClip(float value, std::size_t frames) {
     return std::make_shared<const AudioClip>("const", std::vector<float>(frames * 2, value));
 }
 
 class AudioSourceTest : public testing::Test {
-protected:
+  protected:
     AudioSourceTest() : scope(world) { world.log().setEcho(nullptr); }
 
-    float renderFirstLeft(std::size_t frames = 64)
-    {
+    float renderFirstLeft(std::size_t frames = 64) {
         std::vector<float> out(frames * 2);
         world.mixer().render(out.data(), frames);
         return out[0];
@@ -38,8 +36,7 @@ protected:
 
 } // namespace
 
-TEST_F(AudioSourceTest, AddedAtRunTimeWithDefaultSettings)
-{
+TEST_F(AudioSourceTest, AddedAtRunTimeWithDefaultSettings) {
     world.begin();
     auto& src = world.createObject("soundHandlerConductorObj").addComponent<AudioSource>();
     EXPECT_FLOAT_EQ(src.volume(), 1.0f);
@@ -51,8 +48,7 @@ TEST_F(AudioSourceTest, AddedAtRunTimeWithDefaultSettings)
     EXPECT_EQ(renderFirstLeft(), 0.0f);
 }
 
-TEST_F(AudioSourceTest, PlayRestartsOneShotsMixAndStopSilencesAll)
-{
+TEST_F(AudioSourceTest, PlayRestartsOneShotsMixAndStopSilencesAll) {
     world.begin();
     auto& src = world.createObject("o").addComponent<AudioSource>();
     src.clip = constantClip(0.25f, 10000);
@@ -70,8 +66,7 @@ TEST_F(AudioSourceTest, PlayRestartsOneShotsMixAndStopSilencesAll)
     EXPECT_EQ(renderFirstLeft(), 0.0f);
 }
 
-TEST_F(AudioSourceTest, VolumeScalesTheClipAndTheOneShots)
-{
+TEST_F(AudioSourceTest, VolumeScalesTheClipAndTheOneShots) {
     world.begin();
     auto& src = world.createObject("o").addComponent<AudioSource>();
     src.setVolume(0.5f);
@@ -85,8 +80,7 @@ TEST_F(AudioSourceTest, VolumeScalesTheClipAndTheOneShots)
     EXPECT_FLOAT_EQ(world.mixer().volume(src.sourceId()), 1.0f);
 }
 
-TEST_F(AudioSourceTest, PlayOnAwakeStartsSceneSourcesAndDisablingStopsThem)
-{
+TEST_F(AudioSourceTest, PlayOnAwakeStartsSceneSourcesAndDisablingStopsThem) {
     auto& obj = world.createObject("soundHandler");
     auto& channel1 = obj.addComponent<AudioSource>();
     channel1.clip = constantClip(0.25f, 1000);
@@ -113,8 +107,7 @@ TEST_F(AudioSourceTest, PlayOnAwakeStartsSceneSourcesAndDisablingStopsThem)
     EXPECT_FALSE(channel1.isPlaying());
 }
 
-TEST_F(AudioSourceTest, CallableByName)
-{
+TEST_F(AudioSourceTest, CallableByName) {
     world.begin();
     auto& src = world.createObject("o").addComponent<AudioSource>();
     src.clip = constantClip(0.25f, 1000);
@@ -126,8 +119,7 @@ TEST_F(AudioSourceTest, CallableByName)
     EXPECT_FALSE(src.isPlaying());
 }
 
-TEST_F(AudioSourceTest, RemovingTheComponentFreesItsMixerSource)
-{
+TEST_F(AudioSourceTest, RemovingTheComponentFreesItsMixerSource) {
     world.begin();
     auto& obj = world.createObject("o");
     platform::Mixer::SourceId id;
@@ -146,8 +138,7 @@ TEST_F(AudioSourceTest, RemovingTheComponentFreesItsMixerSource)
 
 // The world destroys its facilities (the mixer among them) before its objects: a source that
 // outlives the mixer must not touch it.
-TEST(AudioSourceLifetime, AWorldWithPlayingSourcesShutsDownCleanly)
-{
+TEST(AudioSourceLifetime, AWorldWithPlayingSourcesShutsDownCleanly) {
     auto world = std::make_unique<World>();
     World::Current scope(*world);
     world->log().setEcho(nullptr);

@@ -14,17 +14,16 @@
 namespace fs = std::filesystem;
 
 namespace {
-fs::path assetsRoot()
-{
+fs::path assetsRoot() {
     const char* env = std::getenv("TRAINSPIN_ASSETS");
     return env && *env ? fs::path(env) : fs::path();
 }
 } // namespace
 
-TEST(BuiltAudioAssets, EveryFileDecodes)
-{
+TEST(BuiltAudioAssets, EveryFileDecodes) {
     const fs::path root = assetsRoot();
-    if (root.empty() || !fs::is_directory(root / "audio")) GTEST_SKIP() << "no built assets (TRAINSPIN_ASSETS)";
+    if (root.empty() || !fs::is_directory(root / "audio"))
+        GTEST_SKIP() << "no built assets (TRAINSPIN_ASSETS)";
     int count = 0;
     for (const auto& entry : fs::recursive_directory_iterator(root / "audio")) {
         const auto ext = entry.path().extension();
@@ -41,10 +40,10 @@ TEST(BuiltAudioAssets, EveryFileDecodes)
     EXPECT_GT(count, 0);
 }
 
-TEST(BuiltAudioAssets, TheEnglishWelcomeLoadsByItsGamePath)
-{
+TEST(BuiltAudioAssets, TheEnglishWelcomeLoadsByItsGamePath) {
     const fs::path root = assetsRoot();
-    if (root.empty() || !fs::is_directory(root / "audio")) GTEST_SKIP() << "no built assets (TRAINSPIN_ASSETS)";
+    if (root.empty() || !fs::is_directory(root / "audio"))
+        GTEST_SKIP() << "no built assets (TRAINSPIN_ASSETS)";
     platform::World world;
     world.log().setEcho(nullptr);
     world.log().capture(true);

@@ -15,31 +15,32 @@ using platform::Mixer;
 
 namespace {
 
-AudioClipPtr constantClip(float value, std::size_t frames)
-{
+AudioClipPtr constantClip(float value, std::size_t frames) {
     return std::make_shared<const AudioClip>("const", std::vector<float>(frames * 2, value));
 }
 
 // Sample i of both channels is i / 1000, so the value tells the position in the clip.
-AudioClipPtr rampClip(std::size_t frames)
-{
+AudioClipPtr rampClip(std::size_t frames) {
     std::vector<float> s(frames * 2);
-    for (std::size_t i = 0; i < frames; ++i) s[2 * i] = s[2 * i + 1] = float(i) / 1000.0f;
+    for (std::size_t i = 0; i < frames; ++i)
+        s[2 * i] = s[2 * i + 1] = float(i) / 1000.0f;
     return std::make_shared<const AudioClip>("ramp", std::move(s));
 }
 
-std::vector<float> render(Mixer& mixer, std::size_t frames)
-{
+std::vector<float> render(Mixer& mixer, std::size_t frames) {
     std::vector<float> out(frames * 2, 123.0f);
     mixer.render(out.data(), frames);
     return out;
 }
 
-float left(const std::vector<float>& out, std::size_t frame) { return out[2 * frame]; }
-float right(const std::vector<float>& out, std::size_t frame) { return out[2 * frame + 1]; }
+float left(const std::vector<float>& out, std::size_t frame) {
+    return out[2 * frame];
+}
+float right(const std::vector<float>& out, std::size_t frame) {
+    return out[2 * frame + 1];
+}
 
-bool silent(const std::vector<float>& out)
-{
+bool silent(const std::vector<float>& out) {
     for (float v : out)
         if (v != 0.0f) return false;
     return true;
@@ -47,8 +48,7 @@ bool silent(const std::vector<float>& out)
 
 } // namespace
 
-TEST(Mixer, NewSourceHasDefaultSettingsAndIsSilent)
-{
+TEST(Mixer, NewSourceHasDefaultSettingsAndIsSilent) {
     Mixer mixer;
     const Mixer::SourceId s = mixer.createSource();
     ASSERT_NE(s, Mixer::kNoSource);
@@ -60,8 +60,7 @@ TEST(Mixer, NewSourceHasDefaultSettingsAndIsSilent)
     EXPECT_EQ(mixer.renderedFrames(), 256u);
 }
 
-TEST(Mixer, PlaysTheClipAtTheSourceVolumeThenStops)
-{
+TEST(Mixer, PlaysTheClipAtTheSourceVolumeThenStops) {
     Mixer mixer;
     const auto s = mixer.createSource();
     mixer.play(s, constantClip(0.5f, 100), 0.5f, false);
@@ -71,12 +70,12 @@ TEST(Mixer, PlaysTheClipAtTheSourceVolumeThenStops)
         ASSERT_FLOAT_EQ(left(out, i), 0.25f) << i;
         ASSERT_FLOAT_EQ(right(out, i), 0.25f) << i;
     }
-    for (std::size_t i = 100; i < 200; ++i) ASSERT_EQ(left(out, i), 0.0f) << i;
+    for (std::size_t i = 100; i < 200; ++i)
+        ASSERT_EQ(left(out, i), 0.0f) << i;
     EXPECT_FALSE(mixer.isPlaying(s));
 }
 
-TEST(Mixer, OneShotsOverlapAndSum)
-{
+TEST(Mixer, OneShotsOverlapAndSum) {
     Mixer mixer;
     const auto s = mixer.createSource();
     mixer.playOneShot(s, constantClip(0.25f, 300), 1.0f);
@@ -100,8 +99,7 @@ TEST(Mixer, OneShotsOverlapAndSum)
     EXPECT_FALSE(mixer.isPlaying(s));
 }
 
-TEST(Mixer, OneShotGainIsSourceVolumeTimesScale)
-{
+TEST(Mixer, OneShotGainIsSourceVolumeTimesScale) {
     Mixer mixer;
     const auto s = mixer.createSource();
     mixer.setVolume(s, 0.5f);
@@ -111,8 +109,7 @@ TEST(Mixer, OneShotGainIsSourceVolumeTimesScale)
     EXPECT_FLOAT_EQ(right(out, 63), 0.25f);
 }
 
-TEST(Mixer, SourcesMixTogether)
-{
+TEST(Mixer, SourcesMixTogether) {
     Mixer mixer;
     const auto a = mixer.createSource();
     const auto b = mixer.createSource();
@@ -121,8 +118,7 @@ TEST(Mixer, SourcesMixTogether)
     EXPECT_FLOAT_EQ(left(render(mixer, 10), 5), 0.75f);
 }
 
-TEST(Mixer, PlayRestartsTheMainVoiceFromTheStartButKeepsOneShots)
-{
+TEST(Mixer, PlayRestartsTheMainVoiceFromTheStartButKeepsOneShots) {
     Mixer mixer;
     const auto s = mixer.createSource();
     const auto ramp = rampClip(1000);
@@ -137,13 +133,13 @@ TEST(Mixer, PlayRestartsTheMainVoiceFromTheStartButKeepsOneShots)
     EXPECT_FLOAT_EQ(left(out, 9), 0.009f + 0.25f);
 }
 
-TEST(Mixer, StopSilencesTheMainVoiceAndEveryOneShot)
-{
+TEST(Mixer, StopSilencesTheMainVoiceAndEveryOneShot) {
     Mixer mixer;
     const auto s = mixer.createSource();
     const auto other = mixer.createSource();
     mixer.play(s, constantClip(0.1f, 1000), 1.0f, true);
-    for (int i = 0; i < 3; ++i) mixer.playOneShot(s, constantClip(0.1f, 1000), 1.0f);
+    for (int i = 0; i < 3; ++i)
+        mixer.playOneShot(s, constantClip(0.1f, 1000), 1.0f);
     mixer.play(other, constantClip(0.2f, 1000), 1.0f, true);
     EXPECT_FLOAT_EQ(left(render(mixer, 10), 5), 0.6f);
 
@@ -151,12 +147,12 @@ TEST(Mixer, StopSilencesTheMainVoiceAndEveryOneShot)
     EXPECT_FALSE(mixer.isPlaying(s)); // at once, before the mixer has seen the stop
     EXPECT_TRUE(mixer.isPlaying(other));
     const auto out = render(mixer, 100);
-    for (std::size_t i = 0; i < 100; ++i) ASSERT_FLOAT_EQ(left(out, i), 0.2f) << i;
+    for (std::size_t i = 0; i < 100; ++i)
+        ASSERT_FLOAT_EQ(left(out, i), 0.2f) << i;
     EXPECT_FALSE(mixer.isPlaying(s));
 }
 
-TEST(Mixer, VolumeChangeRampsAcrossOneBlockThenHolds)
-{
+TEST(Mixer, VolumeChangeRampsAcrossOneBlockThenHolds) {
     Mixer mixer;
     const auto s = mixer.createSource();
     mixer.play(s, constantClip(1.0f, 10000), 1.0f, true);
@@ -178,8 +174,7 @@ TEST(Mixer, VolumeChangeRampsAcrossOneBlockThenHolds)
     EXPECT_FLOAT_EQ(left(out, 99), 0.25f);
 }
 
-TEST(Mixer, VolumeIsClampedToZeroToOne)
-{
+TEST(Mixer, VolumeIsClampedToZeroToOne) {
     Mixer mixer;
     const auto s = mixer.createSource();
     mixer.setVolume(s, 2.0f);
@@ -190,8 +185,7 @@ TEST(Mixer, VolumeIsClampedToZeroToOne)
     EXPECT_FLOAT_EQ(mixer.volume(s), 0.0f);
 }
 
-TEST(Mixer, IsPlayingIsTrueRightAfterPlayAndFalseOnceTheClipHasEnded)
-{
+TEST(Mixer, IsPlayingIsTrueRightAfterPlayAndFalseOnceTheClipHasEnded) {
     Mixer mixer;
     const auto s = mixer.createSource();
     mixer.play(s, constantClip(0.5f, 100), 1.0f, false);
@@ -207,8 +201,7 @@ TEST(Mixer, IsPlayingIsTrueRightAfterPlayAndFalseOnceTheClipHasEnded)
     EXPECT_FALSE(mixer.isPlaying(s));
 }
 
-TEST(Mixer, LoopingWrapsAndClearingTheLoopLetsTheClipEnd)
-{
+TEST(Mixer, LoopingWrapsAndClearingTheLoopLetsTheClipEnd) {
     Mixer mixer;
     const auto s = mixer.createSource();
     mixer.play(s, rampClip(100), 1.0f, true);
@@ -226,11 +219,11 @@ TEST(Mixer, LoopingWrapsAndClearingTheLoopLetsTheClipEnd)
     EXPECT_FALSE(mixer.isPlaying(s));
 }
 
-TEST(Mixer, FullVoicePoolDropsNewOneShotsAndAMainVoiceTakesTheOldestOneShot)
-{
+TEST(Mixer, FullVoicePoolDropsNewOneShotsAndAMainVoiceTakesTheOldestOneShot) {
     Mixer mixer;
     const auto s = mixer.createSource();
-    for (std::size_t i = 0; i < Mixer::kMaxVoices; ++i) mixer.playOneShot(s, constantClip(0.001f, 1000), 1.0f);
+    for (std::size_t i = 0; i < Mixer::kMaxVoices; ++i)
+        mixer.playOneShot(s, constantClip(0.001f, 1000), 1.0f);
     mixer.playOneShot(s, constantClip(0.5f, 1000), 1.0f);
     auto out = render(mixer, 10);
     EXPECT_EQ(mixer.droppedVoices(), 1u);
@@ -244,8 +237,7 @@ TEST(Mixer, FullVoicePoolDropsNewOneShotsAndAMainVoiceTakesTheOldestOneShot)
     EXPECT_TRUE(mixer.isPlaying(main));
 }
 
-TEST(Mixer, CommandsToDestroyedOrUnknownSourcesDoNothing)
-{
+TEST(Mixer, CommandsToDestroyedOrUnknownSourcesDoNothing) {
     Mixer mixer;
     const auto s = mixer.createSource();
     mixer.play(s, constantClip(0.5f, 1000), 1.0f, true);
@@ -265,8 +257,7 @@ TEST(Mixer, CommandsToDestroyedOrUnknownSourcesDoNothing)
     EXPECT_TRUE(silent(render(mixer, 10)));
 }
 
-TEST(Mixer, NullOrEmptyClipsPlayNothing)
-{
+TEST(Mixer, NullOrEmptyClipsPlayNothing) {
     Mixer mixer;
     const auto s = mixer.createSource();
     mixer.play(s, nullptr, 1.0f, true);
@@ -282,8 +273,7 @@ TEST(Mixer, NullOrEmptyClipsPlayNothing)
     EXPECT_TRUE(silent(render(mixer, 10)));
 }
 
-TEST(Mixer, MuteMasterGainAndPause)
-{
+TEST(Mixer, MuteMasterGainAndPause) {
     Mixer mixer;
     const auto s = mixer.createSource();
     mixer.play(s, rampClip(1000), 1.0f, false);
@@ -309,20 +299,20 @@ TEST(Mixer, MuteMasterGainAndPause)
     EXPECT_FLOAT_EQ(left(out, 0), 0.150f * 0.5f); // went on where it was paused
 }
 
-TEST(Mixer, OutputIsClampedToUnitRange)
-{
+TEST(Mixer, OutputIsClampedToUnitRange) {
     Mixer mixer;
     const auto s = mixer.createSource();
-    for (int i = 0; i < 4; ++i) mixer.playOneShot(s, constantClip(0.5f, 10), 1.0f);
+    for (int i = 0; i < 4; ++i)
+        mixer.playOneShot(s, constantClip(0.5f, 10), 1.0f);
     const auto t = mixer.createSource();
-    for (int i = 0; i < 4; ++i) mixer.playOneShot(t, constantClip(-0.5f, 20), 1.0f);
+    for (int i = 0; i < 4; ++i)
+        mixer.playOneShot(t, constantClip(-0.5f, 20), 1.0f);
     auto out = render(mixer, 20);
     EXPECT_EQ(left(out, 0), 0.0f);
     EXPECT_EQ(left(out, 15), -1.0f);
 }
 
-TEST(Mixer, TheGameThreadReleasesAClipOnlyAfterItsVoiceHasFinished)
-{
+TEST(Mixer, TheGameThreadReleasesAClipOnlyAfterItsVoiceHasFinished) {
     Mixer mixer;
     const auto s = mixer.createSource();
     std::weak_ptr<const AudioClip> weak;
@@ -355,8 +345,7 @@ TEST(Mixer, TheGameThreadReleasesAClipOnlyAfterItsVoiceHasFinished)
     EXPECT_TRUE(weak.expired());
 }
 
-TEST(Mixer, ZeroFramesAndOddBlockSizes)
-{
+TEST(Mixer, ZeroFramesAndOddBlockSizes) {
     Mixer mixer;
     const auto s = mixer.createSource();
     mixer.play(s, rampClip(10), 1.0f, false);
@@ -371,23 +360,23 @@ TEST(Mixer, ZeroFramesAndOddBlockSizes)
     EXPECT_FALSE(mixer.isPlaying(s));
 }
 
-TEST(Mixer, RunsOutOfSourcesGracefully)
-{
+TEST(Mixer, RunsOutOfSourcesGracefully) {
     Mixer mixer;
     std::vector<Mixer::SourceId> ids;
-    for (std::size_t i = 0; i < Mixer::kMaxSources; ++i) ids.push_back(mixer.createSource());
+    for (std::size_t i = 0; i < Mixer::kMaxSources; ++i)
+        ids.push_back(mixer.createSource());
     EXPECT_EQ(mixer.createSource(), Mixer::kNoSource);
     mixer.destroySource(ids[7]);
     EXPECT_NE(mixer.createSource(), Mixer::kNoSource);
 }
 
-TEST(Mixer, AStopIsNotLostBehindABurstThatFillsTheRing)
-{
+TEST(Mixer, AStopIsNotLostBehindABurstThatFillsTheRing) {
     Mixer mixer;
     const auto s = mixer.createSource();
     mixer.play(s, constantClip(0.5f, 100), 1.0f, true);
     const auto shot = constantClip(0.001f, 100000);
-    for (std::size_t i = 0; i < Mixer::kCommandCapacity + 1000; ++i) mixer.playOneShot(s, shot, 1.0f);
+    for (std::size_t i = 0; i < Mixer::kCommandCapacity + 1000; ++i)
+        mixer.playOneShot(s, shot, 1.0f);
     mixer.stop(s);
     EXPECT_EQ(mixer.droppedCommands(), 0u);
     for (int i = 0; i < 3; ++i) {
@@ -400,11 +389,11 @@ TEST(Mixer, AStopIsNotLostBehindABurstThatFillsTheRing)
     EXPECT_FLOAT_EQ(left(render(mixer, 10), 0), 0.5f);
 }
 
-TEST(Mixer, WithNobodyPullingCommandsBeyondBothQueuesAreDropped)
-{
+TEST(Mixer, WithNobodyPullingCommandsBeyondBothQueuesAreDropped) {
     Mixer mixer;
     const auto s = mixer.createSource();
-    for (std::size_t i = 0; i < Mixer::kCommandCapacity + Mixer::kOverflowCapacity + 10; ++i) mixer.stop(s);
+    for (std::size_t i = 0; i < Mixer::kCommandCapacity + Mixer::kOverflowCapacity + 10; ++i)
+        mixer.stop(s);
     EXPECT_GE(mixer.droppedCommands(), 10u);
     while (true) { // the queues drain once someone pulls
         render(mixer, 1);
@@ -417,8 +406,7 @@ TEST(Mixer, WithNobodyPullingCommandsBeyondBothQueuesAreDropped)
 
 // A render thread pulls while the game thread sends commands as fast as it can. Run it under
 // -DTRAINSPIN_SANITIZE=ON (or ThreadSanitizer) to check the hand-over.
-TEST(Mixer, RenderOnAnotherThreadWhileTheGameThreadCommands)
-{
+TEST(Mixer, RenderOnAnotherThreadWhileTheGameThreadCommands) {
     Mixer mixer;
     std::atomic<bool> done{false};
     std::atomic<std::uint64_t> blocks{0};
@@ -434,17 +422,28 @@ TEST(Mixer, RenderOnAnotherThreadWhileTheGameThreadCommands)
 
     std::mt19937 rng(42);
     std::vector<Mixer::SourceId> sources;
-    for (int i = 0; i < 8; ++i) sources.push_back(mixer.createSource());
+    for (int i = 0; i < 8; ++i)
+        sources.push_back(mixer.createSource());
     const auto clip = constantClip(0.01f, 500);
     for (int i = 0; i < 200000; ++i) {
         const std::size_t which = rng() % sources.size();
         const auto s = sources[which];
         switch (rng() % 6) {
-        case 0: mixer.play(s, constantClip(0.01f, 1 + rng() % 2000), 0.5f, rng() % 2); break;
-        case 1: mixer.playOneShot(s, clip, 0.5f); break;
-        case 2: mixer.stop(s); break;
-        case 3: mixer.setVolume(s, float(rng() % 100) / 100.0f); break;
-        case 4: (void)mixer.isPlaying(s); break;
+        case 0:
+            mixer.play(s, constantClip(0.01f, 1 + rng() % 2000), 0.5f, rng() % 2);
+            break;
+        case 1:
+            mixer.playOneShot(s, clip, 0.5f);
+            break;
+        case 2:
+            mixer.stop(s);
+            break;
+        case 3:
+            mixer.setVolume(s, float(rng() % 100) / 100.0f);
+            break;
+        case 4:
+            (void)mixer.isPlaying(s);
+            break;
         case 5:
             mixer.destroySource(s);
             sources[which] = mixer.createSource();
@@ -452,11 +451,14 @@ TEST(Mixer, RenderOnAnotherThreadWhileTheGameThreadCommands)
         }
         if (i % 1000 == 0) std::this_thread::yield();
     }
-    for (auto s : sources) mixer.stop(s);
+    for (auto s : sources)
+        mixer.stop(s);
     const auto seen = blocks.load();
-    while (blocks.load() < seen + 2) std::this_thread::yield();
+    while (blocks.load() < seen + 2)
+        std::this_thread::yield();
     done = true;
     audio.join();
-    for (auto s : sources) EXPECT_FALSE(mixer.isPlaying(s));
+    for (auto s : sources)
+        EXPECT_FALSE(mixer.isPlaying(s));
     EXPECT_GT(blocks.load(), 0u);
 }

@@ -10,8 +10,7 @@ using platform::AudioClip;
 using platform::resampledFrameCount;
 using platform::resampleStereo;
 
-TEST(Resampler, OutputLengthIsTheSameDurationAt48kHz)
-{
+TEST(Resampler, OutputLengthIsTheSameDurationAt48kHz) {
     EXPECT_EQ(resampledFrameCount(22050, 22050, 48000), 48000u);
     EXPECT_EQ(resampledFrameCount(44100, 44100, 48000), 48000u);
     EXPECT_EQ(resampledFrameCount(441, 44100, 48000), 480u);
@@ -22,8 +21,7 @@ TEST(Resampler, OutputLengthIsTheSameDurationAt48kHz)
     EXPECT_EQ(resampledFrameCount(0, 22050, 48000), 0u);
 }
 
-TEST(Resampler, ClipsOfAnyRateComeOutAt48kHzWithTheirDuration)
-{
+TEST(Resampler, ClipsOfAnyRateComeOutAt48kHzWithTheirDuration) {
     for (int rate : {8000, 11025, 16000, 22050, 32000, 44100, 48000, 96000}) {
         std::vector<float> mono(std::size_t(rate), 0.25f); // one second
         const auto clip = AudioClip::fromPcm("x", mono.data(), mono.size(), 1, rate);
@@ -34,25 +32,24 @@ TEST(Resampler, ClipsOfAnyRateComeOutAt48kHzWithTheirDuration)
     }
 }
 
-TEST(Resampler, InterpolatesLinearlyAndHoldsTheLastFrame)
-{
+TEST(Resampler, InterpolatesLinearlyAndHoldsTheLastFrame) {
     const std::vector<float> in{0.0f, 1.0f, 1.0f, 0.0f}; // two stereo frames
     const auto out = resampleStereo(in.data(), 2, 24000, 48000);
     ASSERT_EQ(out.size(), 8u);
     const std::vector<float> expected{0.0f, 1.0f, 0.5f, 0.5f, 1.0f, 0.0f, 1.0f, 0.0f};
-    for (std::size_t i = 0; i < out.size(); ++i) EXPECT_FLOAT_EQ(out[i], expected[i]) << i;
+    for (std::size_t i = 0; i < out.size(); ++i)
+        EXPECT_FLOAT_EQ(out[i], expected[i]) << i;
 }
 
-TEST(Resampler, SameRateIsACopyAndTheResultIsDeterministic)
-{
+TEST(Resampler, SameRateIsACopyAndTheResultIsDeterministic) {
     std::vector<float> in(2 * 1000);
-    for (std::size_t i = 0; i < in.size(); ++i) in[i] = std::sin(float(i) * 0.01f);
+    for (std::size_t i = 0; i < in.size(); ++i)
+        in[i] = std::sin(float(i) * 0.01f);
     EXPECT_EQ(resampleStereo(in.data(), 1000, 48000, 48000), in);
     EXPECT_EQ(resampleStereo(in.data(), 1000, 22050, 48000), resampleStereo(in.data(), 1000, 22050, 48000));
 }
 
-TEST(Resampler, MonoBecomesTheSameSignalOnBothSides)
-{
+TEST(Resampler, MonoBecomesTheSameSignalOnBothSides) {
     const std::vector<float> mono{0.1f, -0.2f, 0.3f};
     const auto clip = AudioClip::fromPcm("m", mono.data(), 3, 1, 48000);
     ASSERT_EQ(clip->frameCount(), 3u);

@@ -15,16 +15,15 @@ namespace {
 
 // Fixtures made with: sox -n -r 22050 -c 1 tone_mono_22050.ogg synth 0.25 sine 440 vol 0.5
 //                     sox -n -r 44100 -c 2 tone_stereo_44100.ogg synth 0.2 sine 440 sine 660 vol 0.5
-std::vector<std::uint8_t> fixture(const char* name)
-{
-    std::ifstream in(std::string(TRAINSPIN_SOURCE_DIR) + "/tests/platform/audio/data/" + name, std::ios::binary);
+std::vector<std::uint8_t> fixture(const char* name) {
+    std::ifstream in(std::string(TRAINSPIN_SOURCE_DIR) + "/tests/platform/audio/data/" + name,
+                     std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
 } // namespace
 
-TEST(VorbisDecoder, MonoStreamIsDecodedResampledAndDuplicated)
-{
+TEST(VorbisDecoder, MonoStreamIsDecodedResampledAndDuplicated) {
     const auto bytes = fixture("tone_mono_22050.ogg");
     ASSERT_FALSE(bytes.empty());
     const auto r = platform::decodeAudio(bytes, "tone");
@@ -38,8 +37,7 @@ TEST(VorbisDecoder, MonoStreamIsDecodedResampledAndDuplicated)
     EXPECT_NEAR(peak, 0.5f, 0.05f);
 }
 
-TEST(VorbisDecoder, StereoStreamKeepsItsChannels)
-{
+TEST(VorbisDecoder, StereoStreamKeepsItsChannels) {
     const auto r = platform::decodeVorbis(fixture("tone_stereo_44100.ogg"), "tone2");
     ASSERT_TRUE(r.clip) << r.error;
     EXPECT_EQ(r.clip->frameCount(), 9600u); // 0.2 s at 48 kHz
@@ -49,19 +47,19 @@ TEST(VorbisDecoder, StereoStreamKeepsItsChannels)
     EXPECT_TRUE(differs);
 }
 
-TEST(VorbisDecoder, TruncatedOrCorruptStreamsAreRejected)
-{
+TEST(VorbisDecoder, TruncatedOrCorruptStreamsAreRejected) {
     const auto good = fixture("tone_mono_22050.ogg");
     ASSERT_GT(good.size(), 200u);
-    for (std::size_t keep : {good.size() - 1, good.size() * 3 / 4, good.size() / 2, std::size_t(200), std::size_t(40),
-                             std::size_t(4)}) {
+    for (std::size_t keep : {good.size() - 1, good.size() * 3 / 4, good.size() / 2, std::size_t(200),
+                             std::size_t(40), std::size_t(4)}) {
         const std::vector<std::uint8_t> cut(good.begin(), good.begin() + std::ptrdiff_t(keep));
         const auto r = platform::decodeAudio(cut, "cut");
         EXPECT_FALSE(r.clip) << "kept " << keep << " of " << good.size() << " bytes";
         EXPECT_FALSE(r.error.empty());
     }
     std::vector<std::uint8_t> garbage(good.begin(), good.begin() + 4); // "OggS" then noise
-    for (int i = 0; i < 1000; ++i) garbage.push_back(std::uint8_t(i * 37));
+    for (int i = 0; i < 1000; ++i)
+        garbage.push_back(std::uint8_t(i * 37));
     const auto r = platform::decodeAudio(garbage, "garbage");
     EXPECT_FALSE(r.clip);
     EXPECT_FALSE(r.error.empty());

@@ -28,11 +28,16 @@ struct WavBytes {
     bool includeFmt = true;
     bool includeData = true;
 
-    WavBytes& channels(std::uint16_t c) { numChannels = c; return *this; }
-    WavBytes& rate(std::uint32_t r) { sampleRate = r; return *this; }
+    WavBytes& channels(std::uint16_t c) {
+        numChannels = c;
+        return *this;
+    }
+    WavBytes& rate(std::uint32_t r) {
+        sampleRate = r;
+        return *this;
+    }
 
-    WavBytes& pcm16(const std::vector<float>& samples)
-    {
+    WavBytes& pcm16(const std::vector<float>& samples) {
         format = 1;
         bits = 16;
         payload.clear();
@@ -43,8 +48,7 @@ struct WavBytes {
         }
         return *this;
     }
-    WavBytes& float32(const std::vector<float>& samples)
-    {
+    WavBytes& float32(const std::vector<float>& samples) {
         format = 3;
         bits = 32;
         payload.resize(samples.size() * 4);
@@ -52,23 +56,20 @@ struct WavBytes {
         return *this;
     }
 
-    static void put16(std::vector<std::uint8_t>& o, std::uint16_t v)
-    {
+    static void put16(std::vector<std::uint8_t>& o, std::uint16_t v) {
         o.push_back(std::uint8_t(v));
         o.push_back(std::uint8_t(v >> 8));
     }
-    static void put32(std::vector<std::uint8_t>& o, std::uint32_t v)
-    {
+    static void put32(std::vector<std::uint8_t>& o, std::uint32_t v) {
         put16(o, std::uint16_t(v));
         put16(o, std::uint16_t(v >> 16));
     }
-    static void putId(std::vector<std::uint8_t>& o, const char* id)
-    {
-        for (int i = 0; i < 4; ++i) o.push_back(std::uint8_t(id[i]));
+    static void putId(std::vector<std::uint8_t>& o, const char* id) {
+        for (int i = 0; i < 4; ++i)
+            o.push_back(std::uint8_t(id[i]));
     }
 
-    std::vector<std::uint8_t> build() const
-    {
+    std::vector<std::uint8_t> build() const {
         std::vector<std::uint8_t> body;
         putId(body, "WAVE");
         if (includeFmt) {

@@ -13,14 +13,17 @@ using test::WavBytes;
 
 namespace {
 
-WavBytes validMono() { return WavBytes{}.pcm16({0.0f, 0.5f, -0.5f, 0.25f}); }
+WavBytes validMono() {
+    return WavBytes{}.pcm16({0.0f, 0.5f, -0.5f, 0.25f});
+}
 
-std::vector<std::uint8_t> bytesOf(const std::string& s) { return {s.begin(), s.end()}; }
+std::vector<std::uint8_t> bytesOf(const std::string& s) {
+    return {s.begin(), s.end()};
+}
 
 } // namespace
 
-TEST(WavDecoder, Pcm16MonoBecomesStereo)
-{
+TEST(WavDecoder, Pcm16MonoBecomesStereo) {
     const auto bytes = validMono().build();
     const auto r = decodeWav(bytes, "beep");
     ASSERT_TRUE(r.clip) << r.error;
@@ -34,8 +37,7 @@ TEST(WavDecoder, Pcm16MonoBecomesStereo)
     }
 }
 
-TEST(WavDecoder, FloatStereoIsResampledTo48kHz)
-{
+TEST(WavDecoder, FloatStereoIsResampledTo48kHz) {
     std::vector<float> samples;
     for (int i = 0; i < 44100; ++i) {
         samples.push_back(0.5f);
@@ -50,8 +52,7 @@ TEST(WavDecoder, FloatStereoIsResampledTo48kHz)
     EXPECT_FLOAT_EQ(r.clip->data()[2 * 47999], 0.5f);
 }
 
-TEST(WavDecoder, Pcm8And24And32BitAndFloat64)
-{
+TEST(WavDecoder, Pcm8And24And32BitAndFloat64) {
     WavBytes w8;
     w8.bits = 8;
     w8.payload = {128, 255, 0};
@@ -89,8 +90,7 @@ TEST(WavDecoder, Pcm8And24And32BitAndFloat64)
     EXPECT_FLOAT_EQ(r.clip->data()[2], -0.125f);
 }
 
-TEST(WavDecoder, ExtensibleFormatAndUnknownChunksAndTrailingBytes)
-{
+TEST(WavDecoder, ExtensibleFormatAndUnknownChunksAndTrailingBytes) {
     // WAVE_FORMAT_EXTENSIBLE with the PCM sub-format, a LIST chunk of odd size (padded) first.
     auto bytes = validMono().build();
     std::vector<std::uint8_t> fmt;
@@ -100,14 +100,15 @@ TEST(WavDecoder, ExtensibleFormatAndUnknownChunksAndTrailingBytes)
     WavBytes::put32(fmt, 96000);
     WavBytes::put16(fmt, 2);
     WavBytes::put16(fmt, 16);
-    WavBytes::put16(fmt, 22);     // cbSize
-    WavBytes::put16(fmt, 16);     // valid bits
-    WavBytes::put32(fmt, 0x4);    // channel mask
-    WavBytes::put16(fmt, 1);      // sub-format GUID starts with the format tag
+    WavBytes::put16(fmt, 22);  // cbSize
+    WavBytes::put16(fmt, 16);  // valid bits
+    WavBytes::put32(fmt, 0x4); // channel mask
+    WavBytes::put16(fmt, 1);   // sub-format GUID starts with the format tag
     fmt.resize(40, 0);
     WavBytes w = validMono();
     w.includeFmt = false;
-    w.extraChunkBeforeData = {'L', 'I', 'S', 'T', 3, 0, 0, 0, 'a', 'b', 'c', 0, 'f', 'm', 't', ' ', 40, 0, 0, 0};
+    w.extraChunkBeforeData = {'L', 'I', 'S', 'T', 3,   0,   0,  0, 'a', 'b',
+                              'c', 0,   'f', 'm', 't', ' ', 40, 0, 0,   0};
     w.extraChunkBeforeData.insert(w.extraChunkBeforeData.end(), fmt.begin(), fmt.end());
     bytes = w.build();
     bytes.insert(bytes.end(), {'j', 'u', 'n', 'k'}); // past the RIFF size: ignored
@@ -124,8 +125,7 @@ struct CorruptCase {
 
 class CorruptWav : public testing::TestWithParam<CorruptCase> {};
 
-TEST_P(CorruptWav, IsRejectedWithAReason)
-{
+TEST_P(CorruptWav, IsRejectedWithAReason) {
     const auto& c = GetParam();
     const auto r = decodeAudio(c.bytes, "corrupt");
     EXPECT_FALSE(r.clip) << c.what;
@@ -134,8 +134,7 @@ TEST_P(CorruptWav, IsRejectedWithAReason)
     std::printf("  %-34s -> %s\n", c.what, r.error.c_str());
 }
 
-std::vector<CorruptCase> corruptCases()
-{
+std::vector<CorruptCase> corruptCases() {
     std::vector<CorruptCase> cases;
     const auto good = validMono().build();
     auto add = [&](const char* what, std::vector<std::uint8_t> b) { cases.push_back({what, std::move(b)}); };
@@ -155,18 +154,18 @@ std::vector<CorruptCase> corruptCases()
     add("RIFF size too small", with([](WavBytes& w) { w.riffSizeOverride = 2; }));
     add("huge RIFF size", with([](WavBytes& w) { w.riffSizeOverride = 0xFFFFFFF0u; }));
     add("huge data size", with([](WavBytes& w) {
-        w.dataSizeOverride = 0x7FFFFFFFu;
-        w.riffSizeOverride = 36; // consistent with the bytes present
-        w.payload.clear();
-    }));
+            w.dataSizeOverride = 0x7FFFFFFFu;
+            w.riffSizeOverride = 36; // consistent with the bytes present
+            w.payload.clear();
+        }));
     add("data size past the RIFF end", with([](WavBytes& w) { w.dataSizeOverride = 100; }));
     add("data not whole frames", with([](WavBytes& w) { w.payload.resize(7); }));
     add("empty data chunk", with([](WavBytes& w) { w.payload.clear(); }));
     add("zero channels", with([](WavBytes& w) { w.numChannels = 0; }));
     add("six channels", with([](WavBytes& w) {
-        w.numChannels = 6;
-        w.payload.resize(24);
-    }));
+            w.numChannels = 6;
+            w.payload.resize(24);
+        }));
     add("zero sample rate", with([](WavBytes& w) { w.sampleRate = 0; }));
     add("absurd sample rate", with([](WavBytes& w) { w.sampleRate = 0x7FFFFFFFu; }));
     add("12-bit samples", with([](WavBytes& w) { w.bits = 12; }));
@@ -188,8 +187,7 @@ INSTANTIATE_TEST_SUITE_P(Table, CorruptWav, testing::ValuesIn(corruptCases()),
                              return name;
                          });
 
-TEST(WavDecoder, TooLongAfterResamplingIsRejected)
-{
+TEST(WavDecoder, TooLongAfterResamplingIsRejected) {
     WavBytes w;
     w.sampleRate = 1000;
     w.bits = 8;

@@ -12,19 +12,16 @@ using platform::WavWriter;
 
 namespace {
 
-std::vector<std::uint8_t> readFile(const std::string& path)
-{
+std::vector<std::uint8_t> readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-std::string tempPath(const char* name)
-{
+std::string tempPath(const char* name) {
     return (std::filesystem::temp_directory_path() / (std::string("trainspin_") + name)).string();
 }
 
-std::vector<float> testSignal(std::size_t frames)
-{
+std::vector<float> testSignal(std::size_t frames) {
     std::vector<float> s(frames * 2);
     for (std::size_t i = 0; i < frames; ++i) {
         s[2 * i] = float(i % 100) / 100.0f - 0.5f;
@@ -35,14 +32,14 @@ std::vector<float> testSignal(std::size_t frames)
 
 } // namespace
 
-TEST(WavWriter, Float32StreamsBlocksAndReadsBackExactly)
-{
+TEST(WavWriter, Float32StreamsBlocksAndReadsBackExactly) {
     const std::string path = tempPath("writer_f32.wav");
     const auto signal = testSignal(1000);
     {
         WavWriter w;
         ASSERT_TRUE(w.open(path, WavWriter::Format::Float32)) << w.error();
-        for (std::size_t at = 0; at < 1000; at += 250) ASSERT_TRUE(w.write(signal.data() + 2 * at, 250));
+        for (std::size_t at = 0; at < 1000; at += 250)
+            ASSERT_TRUE(w.write(signal.data() + 2 * at, 250));
         EXPECT_EQ(w.framesWritten(), 1000u);
         EXPECT_TRUE(w.close());
     }
@@ -54,8 +51,7 @@ TEST(WavWriter, Float32StreamsBlocksAndReadsBackExactly)
     std::remove(path.c_str());
 }
 
-TEST(WavWriter, Pcm16ClampsAndRounds)
-{
+TEST(WavWriter, Pcm16ClampsAndRounds) {
     const std::string path = tempPath("writer_s16.wav");
     std::vector<float> signal = testSignal(100);
     signal[0] = 3.0f;
@@ -71,12 +67,12 @@ TEST(WavWriter, Pcm16ClampsAndRounds)
     ASSERT_EQ(r.clip->frameCount(), 100u);
     EXPECT_NEAR(r.clip->data()[0], 1.0f, 1e-4f);
     EXPECT_NEAR(r.clip->data()[1], -1.0f, 1e-4f);
-    for (std::size_t i = 2; i < 200; ++i) EXPECT_NEAR(r.clip->data()[i], signal[i], 1.0f / 32767) << i;
+    for (std::size_t i = 2; i < 200; ++i)
+        EXPECT_NEAR(r.clip->data()[i], signal[i], 1.0f / 32767) << i;
     std::remove(path.c_str());
 }
 
-TEST(WavWriter, AnEmptyFileIsJustTheHeaderAndOpenFailuresAreReported)
-{
+TEST(WavWriter, AnEmptyFileIsJustTheHeaderAndOpenFailuresAreReported) {
     const std::string path = tempPath("writer_empty.wav");
     {
         WavWriter w;
