@@ -1,0 +1,72 @@
+#include "input/swipehandler.h"
+
+#include "platform/scene/registry.h"
+
+#include <algorithm>
+#include <cmath>
+
+bool swipehandler::enableSwipe = true;
+swipehandler::swipedEvent swipehandler::swiped;
+
+void swipehandler::swipedEvent::operator-=(const swipeHandlerEvent& handler) {
+    auto it = std::find(handlers_.rbegin(), handlers_.rend(), handler);
+    if (it != handlers_.rend()) handlers_.erase(std::next(it).base());
+}
+
+void swipehandler::swipedEvent::raise(platform::Component* sender, const swipeHandlerEventArgs& e) const {
+    // A handler may subscribe or unsubscribe while it runs; this raise keeps its own list.
+    const std::vector<swipeHandlerEvent> snapshot = handlers_;
+    for (const swipeHandlerEvent& h : snapshot)
+        h(sender, e);
+}
+
+void swipehandler::resetStatics() {
+    enableSwipe = true;
+    swiped.clear();
+}
+
+swipehandler::ESwipeDirection swipehandler::classify(platform::Vec2 touchPos, platform::Vec2 pointerPos,
+                                                     platform::Vec2 initialPos, std::int32_t touchLenght) {
+    const platform::Vec2 d = touchPos - initialPos;
+    const float len = platform::length(d);
+    const platform::Vec2 n = len > 0.00001f ? d / len : platform::Vec2{0, 0};
+    const float minLength = static_cast<float>(touchLenght);
+
+    // Within 30 degrees of an axis (sin 30 = 0.5): an axis swipe, if it is long enough.
+    if (n.x > -0.5f && n.x < 0.5f && n.y > 0)
+        return touchPos.y - initialPos.y > minLength ? swipeHandlerEventArgs::EUp
+                                                     : swipeHandlerEventArgs::ENoSwipe;
+    if (n.x > -0.5f && n.x < 0.5f && n.y < 0)
+        return touchPos.y - initialPos.y < -minLength ? swipeHandlerEventArgs::EDown
+                                                      : swipeHandlerEventArgs::ENoSwipe;
+    if (n.y > -0.5f && n.y < 0.5f && n.x < 0)
+        return pointerPos.x - initialPos.x < -minLength ? swipeHandlerEventArgs::ELeft
+                                                        : swipeHandlerEventArgs::ENoSwipe;
+    if (n.y > -0.5f && n.y < 0.5f && n.x > 0)
+        return pointerPos.x - initialPos.x > minLength ? swipeHandlerEventArgs::ERight
+                                                       : swipeHandlerEventArgs::ENoSwipe;
+    // The diagonals, 30 to 60 degrees from the axes, have no minimum length.
+    if (n.x < 0 && n.y > 0) return swipeHandlerEventArgs::EUpLeft;
+    if (n.x > 0 && n.y > 0) return swipeHandlerEventArgs::EUpRight;
+    if (n.x < 0 && n.y < 0) return swipeHandlerEventArgs::EDownLeft;
+    if (n.x > 0 && n.y < 0) return swipeHandlerEventArgs::EDownRight;
+    return swipeHandlerEventArgs::ENoSwipe;
+}
+
+std::optional<float> swipehandler::swipeForce(float deltaTime) {
+    if (!std::isfinite(deltaTime) || !(deltaTime > 0)) return std::nullopt;
+    const float force = 1.0f / deltaTime; // the direction is a unit vector
+    if (!std::isfinite(force)) return std::nullopt;
+    return force;
+}
+
+void swipehandler::update() {}
+
+void swipehandler::shootRay() {}
+
+namespace {
+const platform::Registration<swipehandler> kReg{"swipehandler",
+                                                {platform::field("touchLenght", &swipehandler::touchLenght)},
+                                                {.objects = {"spinCylinder"}}};
+const platform::StaticReset kReset{&swipehandler::resetStatics};
+} // namespace
