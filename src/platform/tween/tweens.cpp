@@ -1,8 +1,284 @@
 #include "platform/tween/tweens.h"
 
+#include "platform/game_object.h"
+#include "platform/tween/tween_rotation.h"
+#include "platform/world.h"
+
+#include <cmath>
+#include <string>
+
 namespace platform {
 
-void Tweens::advance(float) {}
-void Tweens::stopAll() {}
+namespace {
+constexpr double kTimeEpsilon = 1e-7; // as for routine waits: "at or after its end" despite float sums
+constexpr std::size_t kNameCapacity = 47;
+} // namespace
+
+struct Tweens::Slot {
+    Slot() {
+        onComplete.reserve(kNameCapacity);
+        onUpdate.reserve(kNameCapacity);
+    }
+
+    std::uint32_t index = 0;
+    std::uint32_t generation = 0;
+    bool live = false;
+    Kind kind = Kind::Position;
+    Ease ease = Ease::Linear;
+    Space space = Space::Local;
+    float duration = 0;
+    double startClock = 0;
+    TweenTarget target;
+    FloatProperty property;
+    Vec3 from{0}, to{0}; // position from/to; rotate-by: `to` is the amount
+    Quat qFrom = kIdentity, qTo = kIdentity;
+    double vFrom = 0, vTo = 0, vNow = 0;
+    GameObject* completeTarget = nullptr;
+    GameObject* updateTarget = nullptr;
+    std::string onComplete;
+    std::string onUpdate;
+};
+
+bool isAttached(const GameObject& object, const Component* component) {
+    if (!component) return false;
+    for (const auto& c : object.components())
+        if (c.get() == component) return true;
+    return false;
+}
+
+Tweens::Tweens(World& world) : world_(world) {}
+Tweens::~Tweens() = default;
+
+Tweens::Slot& Tweens::slot(std::uint32_t i) const {
+    return chunks_[i / kChunk][i % kChunk];
+}
+
+std::uint32_t Tweens::acquire() {
+    if (free_.empty() && !advancing_ && order_.size() > live_) compact();
+    if (free_.empty()) {
+        if (slotCount_ % kChunk == 0) {
+            chunks_.push_back(std::make_unique<Slot[]>(kChunk));
+            free_.reserve(chunks_.size() * kChunk);
+            order_.reserve(chunks_.size() * kChunk);
+        }
+        const std::uint32_t i = slotCount_++;
+        slot(i).index = i;
+        return i;
+    }
+    const std::uint32_t i = free_.back();
+    free_.pop_back();
+    return i;
+}
+
+void Tweens::release(std::uint32_t i) {
+    Slot& s = slot(i);
+    s.live = false;
+    ++s.generation;
+    s.onComplete.clear();
+    s.onUpdate.clear();
+    free_.push_back(i);
+}
+
+Tweens::Slot* Tweens::begin(Kind kind, GameObject& obj, const TweenOptions& o) {
+    Slot& s = slot(acquire());
+    s.kind = kind;
+    s.ease = o.ease;
+    s.space = o.space;
+    s.duration = std::isfinite(o.time) && o.time > 0 ? o.time : 0;
+    s.startClock = world_.time().time;
+    s.target = {&obj, nullptr};
+    s.completeTarget = o.onCompleteTarget ? o.onCompleteTarget : &obj;
+    s.updateTarget = o.onUpdateTarget ? o.onUpdateTarget : &obj;
+    s.onComplete.assign(o.onComplete);
+    s.onUpdate.assign(o.onUpdate);
+    return &s;
+}
+
+TweenId Tweens::launch(Slot& s) {
+    s.live = true;
+    const TweenId id{s.index, s.generation};
+    if (s.duration > 0) {
+        order_.push_back(s.index);
+        ++live_;
+        return id;
+    }
+    // Ends at once. The slot stays out of the running list, so calls made from here can
+    // neither step it nor reuse it before it is released.
+    const std::uint64_t stops = stops_;
+    if (apply(s, 1.0, true)) {
+        notifyUpdate(s);
+        if (s.live && stops == stops_) notifyComplete(s);
+    }
+    release(s.index);
+    return id;
+}
+
+TweenId Tweens::moveTo(GameObject& obj, const Vec3& target, const TweenOptions& o) {
+    if (!isFinite(target)) return {};
+    Slot& s = *begin(Kind::Position, obj, o);
+    const Transform& t = obj.transform();
+    s.from = o.space == Space::Local ? t.localPosition() : t.position();
+    s.to = target;
+    return launch(s);
+}
+
+TweenId Tweens::moveBy(GameObject& obj, const Vec3& amount, const TweenOptions& o) {
+    if (!isFinite(amount)) return {};
+    Slot& s = *begin(Kind::Position, obj, o);
+    const Transform& t = obj.transform();
+    s.from = o.space == Space::Local ? t.localPosition() : t.position();
+    s.to = s.from + amount;
+    return launch(s);
+}
+
+TweenId Tweens::rotateTo(GameObject& obj, const Vec3& eulerDegrees, const TweenOptions& o) {
+    if (!isFinite(eulerDegrees)) return {};
+    Slot& s = *begin(Kind::RotateTo, obj, o);
+    const Transform& t = obj.transform();
+    s.qFrom = o.space == Space::Local ? t.localRotation() : t.rotation();
+    s.qTo = fromEuler(eulerDegrees);
+    return launch(s);
+}
+
+TweenId Tweens::rotateBy(GameObject& obj, const Vec3& eulerDegrees, const TweenOptions& o) {
+    if (!isFinite(eulerDegrees)) return {};
+    Slot& s = *begin(Kind::RotateBy, obj, o);
+    const Transform& t = obj.transform();
+    s.qFrom = o.space == Space::Local ? t.localRotation() : t.rotation();
+    s.to = eulerDegrees;
+    return launch(s);
+}
+
+TweenId Tweens::value(GameObject& obj, float from, float to, const TweenOptions& o) {
+    if (!std::isfinite(from) || !std::isfinite(to)) return {};
+    Slot& s = *begin(Kind::Value, obj, o);
+    s.vFrom = s.vNow = from;
+    s.vTo = to;
+    return launch(s);
+}
+
+TweenId Tweens::floatTo(const TweenTarget& target, const FloatProperty& property, float to,
+                        const TweenOptions& o) {
+    float from = 0;
+    if (!target.object || !property.read || !property.write || !std::isfinite(to) ||
+        !property.read(target, from) || !std::isfinite(from))
+        return {};
+    Slot& s = *begin(Kind::Property, *target.object, o);
+    s.target = target;
+    s.property = property;
+    s.vFrom = s.vNow = from;
+    s.vTo = to;
+    return launch(s);
+}
+
+bool Tweens::apply(Slot& s, double f, bool end) {
+    Transform& t = s.target.object->transform();
+    switch (s.kind) {
+    case Kind::Position: {
+        const Vec3 p = end ? s.to : s.from + (s.to - s.from) * static_cast<float>(f);
+        if (s.space == Space::Local)
+            t.setLocalPosition(p);
+        else
+            t.setPosition(p);
+        return true;
+    }
+    case Kind::RotateTo:
+    case Kind::RotateBy: {
+        const Quat q = s.kind == Kind::RotateBy ? turnBy(s.qFrom, s.to, end ? 1.0 : f, s.space)
+                       : end                    ? s.qTo
+                                                : slerpUnclamped(s.qFrom, s.qTo, f);
+        if (s.space == Space::Local)
+            t.setLocalRotation(q);
+        else
+            t.setRotation(q);
+        return true;
+    }
+    case Kind::Value:
+        s.vNow = end ? s.vTo : s.vFrom + (s.vTo - s.vFrom) * f;
+        return true;
+    case Kind::Property:
+        s.vNow = end ? s.vTo : s.vFrom + (s.vTo - s.vFrom) * f;
+        return s.property.write(s.target, static_cast<float>(s.vNow));
+    }
+    return false;
+}
+
+void Tweens::notifyUpdate(Slot& s) {
+    if (s.onUpdate.empty()) return;
+    const bool carriesValue = s.kind == Kind::Value || s.kind == Kind::Property;
+    s.updateTarget->sendMessage(s.onUpdate, carriesValue ? CallArg{static_cast<float>(s.vNow)} : CallArg{});
+}
+
+void Tweens::notifyComplete(Slot& s) {
+    if (!s.onComplete.empty()) s.completeTarget->sendMessage(s.onComplete);
+}
+
+void Tweens::advance(float) {
+    const double now = world_.time().time;
+    advancing_ = true;
+    // Tweens started by the calls below join the list behind this pass and first step next
+    // frame; they start from where this frame's writes left their properties.
+    const std::size_t n = order_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Slot& s = slot(order_[i]);
+        if (!s.live) continue;
+        const double elapsed = now - s.startClock;
+        const bool end = elapsed + kTimeEpsilon >= s.duration;
+        const double f = end ? 1.0 : evaluate(s.ease, elapsed / s.duration);
+        if (!apply(s, f, end)) {
+            s.live = false; // its component is gone
+            --live_;
+            continue;
+        }
+        notifyUpdate(s);
+        // The update call may have stopped this tween; then it does not complete.
+        if (!end || !s.live) continue;
+        s.live = false;
+        --live_;
+        notifyComplete(s);
+    }
+    advancing_ = false;
+    compact();
+}
+
+void Tweens::compact() {
+    std::size_t w = 0;
+    for (const std::uint32_t i : order_) {
+        if (slot(i).live)
+            order_[w++] = i;
+        else
+            release(i);
+    }
+    order_.resize(w);
+}
+
+void Tweens::stop(TweenId id) {
+    if (!isRunning(id)) return;
+    Slot& s = slot(id.slot);
+    s.live = false;
+    if (s.duration > 0) --live_;
+}
+
+void Tweens::stopAll() {
+    ++stops_;
+    for (const std::uint32_t i : order_) {
+        Slot& s = slot(i);
+        if (s.live) {
+            s.live = false;
+            --live_;
+        }
+    }
+    if (!advancing_) compact();
+}
+
+bool Tweens::isRunning(TweenId id) const {
+    if (!id || id.slot >= slotCount_) return false;
+    const Slot& s = slot(id.slot);
+    return s.live && s.generation == id.generation;
+}
+
+std::size_t Tweens::running() const {
+    return live_;
+}
 
 } // namespace platform

@@ -1,18 +1,109 @@
-// The scene's tweens (being written): advanced once per frame after the routines.
+// The scene's tweens: timed moves of an object's position or rotation, of a renderer's
+// opacity, of an audio source's volume, or of a plain value handed to a method by name.
+// The world owns one Tweens and advances it once per frame, after the step routines.
+//
+//   auto& tw = world.tweens();
+//   tw.moveTo(window, {0, 0, 0.5f}, {.time = 1.5f, .ease = Ease::CubicOut, .space = Space::Local});
+//   tw.rotateBy(wheel, {0, 0, power}, {.time = 2.5f, .ease = Ease::CubicOut,
+//                                      .onComplete = "determineRotation"});
+//   tw.value(obj, 1, 0, {.time = 3, .onUpdate = "speedTween"});  // speedTween(float) each step
+//   tw.stopAll();                                                  // everything stays put
+//
+// Rules:
+// - Progress is measured on the game clock: a tween started at clock T is at its end in the
+//   first frame whose clock is at or after T + time (the same rule as routine waits), lands
+//   exactly on its target there and runs its completion call in that frame.
+// - The start value is read when the tween starts. "By" kinds add their amount to it.
+// - Zero or negative times end at once, inside the starting call: the property is set to its
+//   target, the update call (value tweens) gets the final value, then the completion call runs.
+// - Not-a-number targets or amounts are ignored: nothing starts and the returned id is empty.
+// - Several tweens may act on one object. Every frame they step in the order they were
+//   started, so when two write the same property the later-started one wins; an older tween
+//   that outlives a newer one takes the property back once the newer one has ended.
+// - stopAll() stops every running tween: each property stays where it was, no completion call
+//   runs. Tweens started afterwards (even within the same frame) run normally.
+// - A tween whose component has been removed ends quietly, without its completion call. A
+//   completion or update name that no component knows does nothing.
+// - Storage is pooled: once the pool has grown to the number of tweens running at once,
+//   starting and ending tweens allocates nothing (method names up to 47 characters).
 #pragma once
+
+#include "platform/math.h"
+#include "platform/tween/tween_options.h"
+#include "platform/tween/tween_property.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace platform {
 
 class World;
+class GameObject;
+class AudioSource;
 
 class Tweens {
   public:
-    explicit Tweens(World& world) : world_(world) {}
-    void advance(float dt);
+    explicit Tweens(World& world);
+    ~Tweens();
+    Tweens(const Tweens&) = delete;
+    Tweens& operator=(const Tweens&) = delete;
+
+    // Position to a target, or by an amount added to where it starts (in the given space).
+    TweenId moveTo(GameObject& obj, const Vec3& target, const TweenOptions& options = {});
+    TweenId moveBy(GameObject& obj, const Vec3& amount, const TweenOptions& options = {});
+    // Rotation to Euler angles in degrees, the shorter way round.
+    TweenId rotateTo(GameObject& obj, const Vec3& eulerDegrees, const TweenOptions& options = {});
+    // Rotation by Euler angles in degrees, the whole way: a turn of 3620 about z spins ten
+    // times and comes to rest 20 degrees on, about the object's own axes (Local) or the
+    // scene's (World).
+    TweenId rotateBy(GameObject& obj, const Vec3& eulerDegrees, const TweenOptions& options = {});
+    // A plain value from `from` to `to`, handed at every step to options.onUpdate (a method
+    // taking a float) on options.onUpdateTarget or else on `obj`. `space` plays no part.
+    TweenId value(GameObject& obj, float from, float to, const TweenOptions& options = {});
+    // The opacity (colour alpha) of the object's renderer's own material.
+    TweenId fadeTo(GameObject& obj, float opacity, const TweenOptions& options = {});
+    // An audio source's volume.
+    TweenId volumeTo(AudioSource& source, float volume, const TweenOptions& options = {});
+    // Any float property (see tween_property.h) from its present value to `target`.
+    TweenId floatTo(const TweenTarget& target, const FloatProperty& property, float to,
+                    const TweenOptions& options = {});
+
+    void stop(TweenId id);
     void stopAll();
+    bool isRunning(TweenId id) const;
+    std::size_t running() const;
+
+    // One frame: steps every running tween to the world's game clock (which has already
+    // moved on by `dt`), then runs their update and completion calls.
+    void advance(float dt);
 
   private:
+    enum class Kind : std::uint8_t { Position, RotateTo, RotateBy, Value, Property };
+    struct Slot;
+    static constexpr std::uint32_t kChunk = 256;
+
+    Slot* begin(Kind kind, GameObject& obj, const TweenOptions& options);
+    TweenId launch(Slot& s);
+    // Writes the property at eased fraction `f`; false when its target is gone.
+    bool apply(Slot& s, double f, bool end);
+    void notifyUpdate(Slot& s);
+    void notifyComplete(Slot& s);
+    Slot& slot(std::uint32_t i) const;
+    std::uint32_t acquire();
+    void release(std::uint32_t i);
+    void compact();
+
     World& world_;
+    std::vector<std::unique_ptr<Slot[]>> chunks_;
+    std::uint32_t slotCount_ = 0;
+    std::vector<std::uint32_t> free_;
+    std::vector<std::uint32_t> order_; // running slots, in start order
+    std::size_t live_ = 0;
+    bool advancing_ = false;
+    std::uint64_t stops_ = 0; // counts stopAll calls, for tweens that end inside their start call
 };
 
 } // namespace platform

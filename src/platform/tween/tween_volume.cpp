@@ -1,0 +1,34 @@
+// The volume of an audio source as a tween property.
+#include "platform/audio/audio_source.h"
+#include "platform/game_object.h"
+#include "platform/tween/tweens.h"
+
+namespace platform {
+
+namespace {
+
+AudioSource* sourceOf(const TweenTarget& t) {
+    if (!t.object || !isAttached(*t.object, t.component)) return nullptr;
+    return dynamic_cast<AudioSource*>(t.component);
+}
+
+constexpr FloatProperty kVolume{
+    [](const TweenTarget& t, float& v) {
+        const AudioSource* s = sourceOf(t);
+        if (s) v = s->volume();
+        return s != nullptr;
+    },
+    [](const TweenTarget& t, float v) {
+        AudioSource* s = sourceOf(t);
+        if (s) s->setVolume(v);
+        return s != nullptr;
+    },
+};
+
+} // namespace
+
+TweenId Tweens::volumeTo(AudioSource& source, float volume, const TweenOptions& options) {
+    return floatTo({&source.gameObject(), &source}, kVolume, volume, options);
+}
+
+} // namespace platform
