@@ -2,6 +2,7 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/scene/registry.h"
+#include "platform/tween/tweens.h"
 #include "platform/world.h"
 
 std::vector<platform::AudioSource*> soundHandler::m_audios;
@@ -35,6 +36,7 @@ void soundHandler::play(int aAudioId) {
 void soundHandler::volumeTo(int aID, float vol, float time) {
     if (aID < 0 || aID >= static_cast<int>(m_audios.size())) return;
     world().trace().emit("sound", {{"op", "fade"}, {"channel", aID}, {"to", vol}, {"seconds", time}});
+    world().tweens().volumeTo(*m_audios[aID], vol, {.time = time, .ease = platform::Ease::Linear});
 }
 
 void soundHandler::volumeToTrain2ON(float time) {
@@ -49,7 +51,9 @@ void soundHandler::volumeToTrain2OFF(float time) {
 
 void soundHandler::volumeToTrain2To(float target, float time) {
     world().trace().emit("sound", {{"op", "train2"}, {"to", target}, {"seconds", time}});
-    // The value tween from train2Volume follows once the engine's tweens exist.
+    world().tweens().value(
+        gameObject(), train2Volume, target,
+        {.time = time, .ease = platform::Ease::Linear, .onUpdate = "volumeToTrain2Update"});
 }
 
 void soundHandler::volumeToTrain2Update(float t2vol) {

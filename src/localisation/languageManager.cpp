@@ -1,5 +1,9 @@
 #include "localisation/languageManager.h"
 
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/texture.h"
+#include "platform/render/ui_image.h"
+#include "platform/scene/registry.h"
 #include "platform/world.h"
 
 #include <array>
@@ -48,7 +52,10 @@ void languageManager::awake() {
 
 void languageManager::flagButtonClicked() {
     m_currentFlagIndex += 1;
-    if (m_currentFlagIndex > static_cast<int>(flags.size()) - 1) m_currentFlagIndex = 0;
+    // A stored index below 0 (a hand-edited settings file) comes back into the cycle at once,
+    // like one beyond the last flag.
+    if (m_currentFlagIndex > static_cast<int>(flags.size()) - 1 || m_currentFlagIndex < 0)
+        m_currentFlagIndex = 0;
     world().settings().setInt(KJUNAFLAG, m_currentFlagIndex);
     setFlag();
 }
@@ -72,10 +79,35 @@ std::span<const platform::Callable> languageManager::callables() const {
 }
 
 void languageManager::setFlag() {
-    // Showing the flag follows once interface images exist.
+    if (auto* image = gameObject().getComponent<platform::UIImage>(); image && !flags.empty()) {
+        // An index outside the flags shows English, as the title and the voice do.
+        const bool inRange = m_currentFlagIndex >= 0 && m_currentFlagIndex < static_cast<int>(flags.size());
+        image->sprite = flags[inRange ? m_currentFlagIndex : 0];
+    }
     setTGtexture();
 }
 
 void languageManager::setTGtexture() {
-    // Showing the title follows once renderers exist.
+    platform::GameObject* title = world().find("drumvalktext");
+    platform::MeshRenderer* renderer = title ? title->getComponent<platform::MeshRenderer>() : nullptr;
+    if (!renderer) return;
+    const std::shared_ptr<platform::Material> material = renderer->material();
+    material->mainTexture = platform::loadTexture(world(), kLanguages[0].titleTexture);
+    const int index = world().settings().getInt(KJUNAFLAG, 0);
+    if (index >= 1 && index <= 6)
+        material->mainTexture = platform::loadTexture(world(), kLanguages[index].titleTexture);
 }
+
+namespace {
+std::vector<std::string> titleTextures() {
+    std::vector<std::string> out;
+    for (const LanguageRow& row : kLanguages)
+        out.emplace_back(row.titleTexture);
+    return out;
+}
+} // namespace
+
+static const platform::Registration<languageManager> kReg{
+    "languageManager",
+    {platform::field("flags", &languageManager::flags)},
+    {.objects = {"drumvalktext"}, .assets = titleTextures()}};
