@@ -49,6 +49,11 @@ World::~World() {
     for (auto& e : routines_)
         if (e.handle) e.handle.destroy();
     routines_.clear();
+    invokes_.clear();
+    // Objects and their components go first: a component may still talk to a facility
+    // (the mixer, the tweens) while it is destroyed.
+    components_.clear();
+    objects_.clear();
     if (g_current == this) g_current = nullptr;
 }
 

@@ -1,6 +1,6 @@
 // platform/audio/audio_clip_loader.h -- loads audio clips from the packaged assets by path.
 //
-// What it is for: the game's "load the audio clip asset at this path" (Part 6.2's voice lines,
+// What it is for: the game's "load the audio clip asset at this path" (the conductor's voice lines,
 // the scene's audio sources).
 //
 // How to use it (game thread):

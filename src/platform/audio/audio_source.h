@@ -1,6 +1,6 @@
 // platform/audio/audio_source.h -- the audio source component: plays clips from a scene object.
 //
-// What it is for: the game's sound channels (Part 6.1) and the conductor's voice (Part 6.2).
+// What it is for: the train's sound channels and the conductor's voice.
 // Each source is one source of the world's mixer (mixer.h); this component keeps its settings
 // and forwards to it.
 //
