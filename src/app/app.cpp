@@ -1,27 +1,204 @@
 #include "app/app.h"
 
+#include "app/audio_capture.h"
+#include "app/input_script.h"
+#include "app/options.h"
+#include "app/paths.h"
+#include "app/trace_output.h"
+#include "app/ui_clicks.h"
 #include "platform/backend/headless/headless_driver.h"
+#include "platform/input/input.h"
+#include "platform/locale.h"
+#include "platform/scene/check_scene.h"
+#include "platform/scene/scene_loader.h"
+#include "platform/settings.h"
 #include "platform/world.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <string>
 
 namespace app {
 
-int run(int argc, char** argv) {
-    double until = 5.0;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--until" && i + 1 < argc) until = std::atof(argv[++i]);
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kHeadlessSeconds = 60;
+// Without a window in this build, a plain start plays this long headless and prints the log.
+constexpr double kNoWindowSeconds = 5;
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "trainspin: %s\n", message.c_str());
+    return 2;
+}
+
+// Feeds the frame's scripted input (or just starts the frame) and clicks a released button.
+struct FrameInput {
+    platform::World& world;
+    InputScriptPlayer* player;
+    int fps;
+
+    void operator()() const {
+        if (player)
+            player->feed(world);
+        else
+            world.input().beginFrame(static_cast<double>(world.time().frameCount + 1) / fps);
+        clickReleasedButton(world);
     }
+};
+
+// The screenshots asked for, each taken after the first frame at or after its time.
+class Shots {
+  public:
+    Shots(std::vector<Shot> shots, const Backends& backends, const platform::Input& input)
+        : shots_(std::move(shots)) {
+        std::stable_sort(shots_.begin(), shots_.end(),
+                         [](const Shot& a, const Shot& b) { return a.seconds < b.seconds; });
+        if (shots_.empty()) return;
+        std::string why = "this build has no renderer";
+        if (backends.offscreen) taker_ = backends.offscreen(input.screenWidth(), input.screenHeight(), why);
+        if (!taker_) std::fprintf(stderr, "trainspin: no screenshots are written: %s\n", why.c_str());
+    }
+    void afterFrame(platform::World& world) {
+        while (next_ < shots_.size() && world.time().time + 1e-9 >= shots_[next_].seconds) {
+            const Shot& s = shots_[next_++];
+            std::string error;
+            if (taker_ && !taker_->shoot(world, s.file, error))
+                std::fprintf(stderr, "trainspin: %s: %s\n", s.file.c_str(), error.c_str());
+        }
+    }
+
+  private:
+    std::vector<Shot> shots_;
+    size_t next_ = 0;
+    std::unique_ptr<ShotTaker> taker_;
+};
+
+} // namespace
+
+int run(const std::vector<std::string>& args, const fs::path& executable, const Backends& backends) {
+    Options o;
+    if (auto error = parseOptions(args, o)) return fail(*error);
+    if (o.help) {
+        std::fputs(usageText(), stdout);
+        return 0;
+    }
+    if (o.version) {
+        std::printf("trainspin %s\n", TRAINSPIN_VERSION);
+        return 0;
+    }
+    const bool windowed = !o.headless && !o.checkScene && backends.window;
+    const bool fixedStep = !windowed; // headless, or no window in this build
+
+    std::error_code ec;
+    const fs::path assets = o.assets.empty() ? platform::Assets::defaultRoot(executable) : fs::path(o.assets);
+    if (!o.assets.empty() && !fs::is_directory(assets, ec))
+        return fail("--assets: no folder \"" + o.assets + "\"");
+    const fs::path scene =
+        o.scene.empty() ? packagedSceneFile(executable, assets, "trainspin.json") : fs::path(o.scene);
+    if (scene.empty()) return fail("the packaged scene is not found; give --scene FILE");
+
     platform::World world;
     platform::World::Current scope(world);
+    world.assets().setRoot(assets);
+
+    TraceOutput trace;
+    if (!o.trace.empty()) {
+        std::string error;
+        if (!trace.open(o.trace, error)) return fail(error);
+        if (trace.toStdout()) world.log().setEcho(nullptr); // the log lines travel in the trace
+    }
+    world.setSettings(std::make_unique<platform::Settings>(
+        o.settings.empty() ? platform::Settings::defaultPath() : fs::path(o.settings), &world.log()));
+    trace.attach(world);
+    world.setDeviceLanguage(o.deviceLanguage ? platform::languageFromLocale(*o.deviceLanguage)
+                                             : platform::systemLanguageFromEnvironment());
+    const auto clockSeed =
+        static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    world.random().seed(o.seed.value_or(o.headless || o.checkScene ? 1u : clockSeed));
+    if (o.screen)
+        world.input().setScreenSize(o.screen->first, o.screen->second);
+    else if (fixedStep)
+        world.input().setScreenSize(1920, 1080);
+
+    platform::SceneInfo info;
+    try {
+        info = platform::loadScene(world, scene);
+    } catch (const platform::SceneError& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 2;
+    }
+
+    if (o.checkScene) {
+        const auto missing = platform::checkScene(world, info);
+        for (const std::string& line : missing)
+            std::printf("%s\n", line.c_str());
+        return missing.empty() ? 0 : 1;
+    }
+
+    std::optional<InputScript> script;
+    try {
+        if (o.demo) {
+            const fs::path demo = packagedSceneFile(executable, assets, "demo.input");
+            if (!o.scene.empty() && fs::is_regular_file(fs::path(o.scene).parent_path() / "demo.input", ec))
+                script = InputScript::load((fs::path(o.scene).parent_path() / "demo.input").string());
+            else if (!demo.empty())
+                script = InputScript::load(demo.string());
+            else
+                return fail("the packaged demo script is not found");
+        } else if (!o.input.empty()) {
+            script = InputScript::load(o.input);
+        }
+        if (script)
+            if (auto error = script->checkTargets(world)) return fail(*error);
+    } catch (const ScriptError& e) {
+        return fail(e.what());
+    }
+    std::optional<InputScriptPlayer> player;
+    if (script) player.emplace(*script, o.fps);
+
+    AudioCapture audio(world.mixer(), o.fps);
+    if (!o.audioOut.empty() && !audio.open(o.audioOut)) return fail("--audio-out: " + audio.error());
+    Shots shots(o.shots, backends, world.input());
+    const FrameInput frameInput{world, player ? &*player : nullptr, o.fps};
+
     world.begin();
-    platform::HeadlessDriver driver(world, {.fps = 60});
-    driver.runUntil(until);
+    int status = 0;
+    try {
+        if (windowed) {
+            WindowRun w;
+            w.fps = o.fps;
+            w.until = o.until;
+            w.beforeStep = frameInput;
+            w.afterStep = [&] { shots.afterFrame(world); };
+            status = backends.window(world, w);
+        } else {
+            platform::HeadlessDriver driver(world, {.fps = o.fps});
+            driver.setBeforeFrame(frameInput);
+            driver.setAfterFrame([&] {
+                audio.frame();
+                shots.afterFrame(world);
+            });
+            driver.runUntil(o.until.value_or(o.headless ? kHeadlessSeconds : kNoWindowSeconds));
+        }
+    } catch (const ScriptError& e) {
+        world.quit();
+        return fail(e.what());
+    }
     world.quit();
-    return 0;
+    if (!audio.close()) status = fail("--audio-out: " + audio.error());
+    if (!trace.close()) status = fail("the trace could not be written completely");
+    return status;
+}
+
+int run(int argc, char** argv, const Backends& backends) {
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    // The program's own file, wherever it was started from (argv[0] may be a bare name).
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (ec || self.empty()) self = argc > 0 ? fs::path(argv[0]) : fs::path("trainspin");
+    return run(args, self, backends);
 }
 
 } // namespace app

@@ -1,8 +1,52 @@
-// The game's entry point: command line, scene, and the driver that plays it.
+// The game's entry point: the command line, the world and its scene, and the driver that
+// plays it (a window, or headless with a fixed step).
+//
+//   int main(int argc, char** argv) { return app::run(argc, argv, backends); }
+//
+// The desktop backend reaches the app through `Backends`, which main() fills: the core (and
+// the benchmarks and tests that link only it) never depend on the window code.
 #pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+class World;
+}
 
 namespace app {
 
-int run(int argc, char** argv);
+// Takes pictures of the world as the renderer would draw it, for --shot.
+class ShotTaker {
+  public:
+    virtual ~ShotTaker() = default;
+    // Writes a PNG of the world's present frame; false with `error` set when it cannot.
+    virtual bool shoot(platform::World& world, const std::string& pngFile, std::string& error) = 0;
+};
+
+// What a window run is given: the frame's extra work, and when to stop (none: until closed).
+struct WindowRun {
+    int fps = 60;                     // the pace of the demo script's clock
+    std::optional<double> until;      // game seconds
+    std::function<void()> beforeStep; // after the frame's events are in, before world.step
+    std::function<void()> afterStep;
+};
+
+struct Backends {
+    // Plays the world in a window; returns the exit status. Empty: no window in this build.
+    std::function<int(platform::World& world, const WindowRun& run)> window;
+    // An offscreen renderer of that size, or null with `whyNot` set.
+    std::function<std::unique_ptr<ShotTaker>(int width, int height, std::string& whyNot)> offscreen;
+};
+
+int run(int argc, char** argv, const Backends& backends = {});
+// The same with the arguments (without the program name) and the program's path, which
+// locates the packaged scene and assets.
+int run(const std::vector<std::string>& args, const std::filesystem::path& executable,
+        const Backends& backends = {});
 
 } // namespace app

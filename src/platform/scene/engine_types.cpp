@@ -1,5 +1,10 @@
 // The engine's component types as the scene file names them, with the fields it may set.
 // A class that registers itself next to its own code takes precedence over these.
+#include "platform/physics/box_collider.h"
+#include "platform/physics/cylinder_collider.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/physics/sphere_collider.h"
+#include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/rect_transform.h"
@@ -97,6 +102,44 @@ const DefaultRegistration<ParticleSystem> kParticles{"ParticleSystem",
                                                          field("maxParticles", &ParticleSystem::maxParticles),
                                                          field("texture", &ParticleSystem::texture),
                                                      }};
+
+const DefaultRegistration<Camera> kCamera{"Camera",
+                                          {
+                                              field("fieldOfView", &Camera::fieldOfView),
+                                              field("nearClipPlane", &Camera::nearClipPlane),
+                                              field("farClipPlane", &Camera::farClipPlane),
+                                          }};
+
+const DefaultRegistration<BoxCollider> kBox{"BoxCollider",
+                                            {
+                                                field("isTrigger", &BoxCollider::isTrigger),
+                                                field("center", &BoxCollider::center),
+                                                field("size", &BoxCollider::size),
+                                            }};
+
+const DefaultRegistration<SphereCollider> kSphere{"SphereCollider",
+                                                  {
+                                                      field("isTrigger", &SphereCollider::isTrigger),
+                                                      field("center", &SphereCollider::center),
+                                                      field("radius", &SphereCollider::radius),
+                                                  }};
+
+const DefaultRegistration<CylinderCollider> kCylinder{"CylinderCollider",
+                                                      {
+                                                          field("isTrigger", &CylinderCollider::isTrigger),
+                                                          field("center", &CylinderCollider::center),
+                                                          field("radius", &CylinderCollider::radius),
+                                                          field("height", &CylinderCollider::height),
+                                                      }};
+
+const DefaultRegistration<RigidBody> kBody{"RigidBody",
+                                           {
+                                               field("mass", &RigidBody::mass),
+                                               field("inertiaTensor", &RigidBody::inertiaTensor),
+                                               field("angularVelocity", &RigidBody::angularVelocity),
+                                               field("angularDrag", &RigidBody::angularDrag),
+                                               field("maxAngularVelocity", &RigidBody::maxAngularVelocity),
+                                           }};
 
 } // namespace
 

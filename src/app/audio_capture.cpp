@@ -1,0 +1,32 @@
+#include "app/audio_capture.h"
+
+#include "platform/audio/mixer.h"
+
+#include <algorithm>
+
+namespace app {
+
+AudioCapture::AudioCapture(platform::Mixer& mixer, int fps) : mixer_(mixer), fps_(std::max(1, fps)) {}
+
+bool AudioCapture::open(const std::string& wavFile) {
+    return wav_.open(wavFile, platform::WavWriter::Format::Float32);
+}
+
+void AudioCapture::frame() {
+    ++frames_;
+    // The audio frames due by the end of this game frame, exactly: no drift over a long run.
+    const std::uint64_t due = frames_ * platform::Mixer::kSampleRate / static_cast<std::uint64_t>(fps_);
+    const std::size_t n = static_cast<std::size_t>(due - rendered_);
+    rendered_ = due;
+    if (n == 0) return;
+    buffer_.resize(n * platform::Mixer::kChannels);
+    mixer_.render(buffer_.data(), n);
+    mixer_.update();
+    if (wav_.isOpen()) wav_.write(buffer_.data(), n);
+}
+
+bool AudioCapture::close() {
+    return wav_.isOpen() ? wav_.close() : true;
+}
+
+} // namespace app

@@ -1,0 +1,323 @@
+#include "app/input_script.h"
+
+#include "platform/input/input.h"
+#include "platform/render/camera.h"
+#include "platform/render/rect_transform.h"
+#include "platform/world.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <tuple>
+
+namespace app {
+
+namespace {
+
+using platform::Vec2;
+using Verb = ScriptEvent::Verb;
+
+struct Fail {
+    std::string message;
+};
+
+// Words of a line up to a `#` comment; a quoted `@"..."` word may hold spaces.
+std::vector<std::string> words(std::string_view line) {
+    std::vector<std::string> out;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i])))
+            ++i;
+        if (i >= line.size() || line[i] == '#') break;
+        std::string w;
+        bool quoted = false;
+        while (i < line.size()) {
+            const char c = line[i];
+            if (c == '"')
+                quoted = !quoted;
+            else if (!quoted && (std::isspace(static_cast<unsigned char>(c)) || c == '#'))
+                break;
+            w += c;
+            ++i;
+        }
+        if (quoted) throw Fail{"a quote is not closed"};
+        out.push_back(std::move(w));
+    }
+    return out;
+}
+
+bool number(std::string_view s, double& out) {
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    if (s.empty()) return false;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
+}
+
+double numberOr(const std::string& w, const char* what) {
+    double v = 0;
+    if (!number(w, v)) throw Fail{std::string("expected ") + what + ", got \"" + w + "\""};
+    return v;
+}
+
+// TARGET: `X Y`, `@Name` or `@Name+DX,DY`; advances `i`.
+ScriptTarget target(const std::vector<std::string>& w, size_t& i, const std::string& verb) {
+    if (i >= w.size()) throw Fail{verb + " needs a position: X Y or @Name"};
+    ScriptTarget t;
+    const std::string& first = w[i];
+    if (first.front() == '@') {
+        std::string_view rest = std::string_view(first).substr(1);
+        if (!rest.empty() && rest.front() == '"') {
+            const size_t close = rest.find('"', 1);
+            t.name = std::string(rest.substr(1, close - 1));
+            rest = rest.substr(close + 1);
+        } else {
+            const size_t plus = rest.find('+');
+            t.name = std::string(rest.substr(0, plus));
+            rest = plus == std::string_view::npos ? std::string_view() : rest.substr(plus);
+        }
+        if (t.name.empty()) throw Fail{"\"" + first + "\": @ needs an object name"};
+        if (!rest.empty()) {
+            const size_t comma = rest.find(',');
+            double dx = 0, dy = 0;
+            if (rest.front() != '+' || comma == std::string_view::npos ||
+                !number(rest.substr(1, comma - 1), dx) || !number(rest.substr(comma + 1), dy))
+                throw Fail{"\"" + first + "\": expected @Name or @Name+DX,DY"};
+            t.offset = {static_cast<float>(dx), static_cast<float>(dy)};
+        }
+        ++i;
+        return t;
+    }
+    if (i + 1 >= w.size()) throw Fail{verb + " needs a position: X Y or @Name"};
+    t.point = {static_cast<float>(numberOr(w[i], "X in pixels")),
+               static_cast<float>(numberOr(w[i + 1], "Y in pixels"))};
+    i += 2;
+    return t;
+}
+
+int finger(const std::vector<std::string>& w, size_t& i, const std::string& verb) {
+    if (i >= w.size()) throw Fail{verb + " needs a finger number"};
+    const double f = numberOr(w[i], "a finger number");
+    if (f != std::floor(f) || f < 0 || f >= platform::Input::kMaxTouches)
+        throw Fail{"finger must be a whole number from 0 to " +
+                   std::to_string(platform::Input::kMaxTouches - 1) + ", got \"" + w[i] + "\""};
+    ++i;
+    return static_cast<int>(f);
+}
+
+ScriptEvent parseLine(const std::vector<std::string>& w) {
+    ScriptEvent e;
+    size_t i = 0;
+    e.time = numberOr(w[i++], "a time in seconds");
+    if (e.time < 0) throw Fail{"the time must not be negative"};
+    if (i >= w.size()) throw Fail{"a verb must follow the time"};
+    const std::string verb = w[i++];
+    static const std::pair<const char*, Verb> verbs[] = {{"touch-begin", Verb::TouchBegin},
+                                                         {"touch-move", Verb::TouchMove},
+                                                         {"touch-end", Verb::TouchEnd},
+                                                         {"touch-cancel", Verb::TouchCancel},
+                                                         {"mouse-move", Verb::MouseMove},
+                                                         {"mouse-down", Verb::MouseDown},
+                                                         {"mouse-up", Verb::MouseUp},
+                                                         {"tap", Verb::Tap},
+                                                         {"swipe", Verb::Swipe}};
+    auto it = std::find_if(std::begin(verbs), std::end(verbs), [&](auto& v) { return verb == v.first; });
+    if (it == std::end(verbs)) throw Fail{"unknown verb \"" + verb + "\""};
+    e.verb = it->second;
+    switch (e.verb) {
+    case Verb::TouchBegin:
+    case Verb::TouchMove:
+    case Verb::TouchEnd:
+        e.finger = finger(w, i, verb);
+        e.target = target(w, i, verb);
+        break;
+    case Verb::TouchCancel:
+        e.finger = finger(w, i, verb);
+        break;
+    case Verb::MouseMove:
+    case Verb::MouseDown:
+    case Verb::MouseUp:
+    case Verb::Tap:
+        e.target = target(w, i, verb);
+        break;
+    case Verb::Swipe:
+        e.target = target(w, i, verb);
+        if (i + 3 > w.size()) throw Fail{"swipe needs TARGET DX DY SECONDS"};
+        e.delta = {static_cast<float>(numberOr(w[i], "DX in pixels")),
+                   static_cast<float>(numberOr(w[i + 1], "DY in pixels"))};
+        e.seconds = numberOr(w[i + 2], "the swipe's length in seconds");
+        if (e.seconds < 0) throw Fail{"the swipe's length must not be negative"};
+        i += 3;
+        break;
+    }
+    if (i < w.size()) throw Fail{"unexpected \"" + w[i] + "\" after " + verb};
+    return e;
+}
+
+} // namespace
+
+InputScript InputScript::parse(std::string_view text, const std::string& fileName) {
+    InputScript s;
+    s.file = fileName;
+    int lineNo = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        ++lineNo;
+        try {
+            auto w = words(line);
+            if (!w.empty()) {
+                ScriptEvent e = parseLine(w);
+                e.line = lineNo;
+                s.events.push_back(std::move(e));
+            }
+        } catch (const Fail& f) {
+            throw ScriptError(fileName + ":" + std::to_string(lineNo) + ": " + f.message);
+        }
+        if (end == text.size()) break;
+        start = end + 1;
+    }
+    return s;
+}
+
+InputScript InputScript::load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw ScriptError(path + ": cannot read the input file");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return parse(text.str(), path);
+}
+
+std::optional<std::string> InputScript::checkTargets(const platform::World& world) const {
+    for (const ScriptEvent& e : events)
+        if (!e.target.name.empty() && !world.findAny(e.target.name))
+            return file + ":" + std::to_string(e.line) + ": no object named \"" + e.target.name +
+                   "\" in the scene";
+    return std::nullopt;
+}
+
+std::optional<Vec2> screenPositionOf(platform::World& world, const platform::GameObject& object) {
+    platform::Input& input = world.input();
+    const Vec2 screen{static_cast<float>(input.screenWidth()), static_cast<float>(input.screenHeight())};
+    if (auto* rt = object.getComponent<platform::RectTransform>()) return rt->screenRect(screen).centre();
+    platform::Camera* cam = platform::Camera::main(world);
+    if (!cam) return std::nullopt;
+    const platform::Vec3 p = cam->worldToScreenPoint(object.transform().position());
+    return Vec2{p.x, p.y};
+}
+
+InputScriptPlayer::InputScriptPlayer(const InputScript& script, int fps)
+    : script_(script), fps_(std::max(1, fps)) {
+    order_.resize(script.events.size());
+    for (size_t i = 0; i < order_.size(); ++i)
+        order_[i] = i;
+    // By frame; events of one frame keep their file order.
+    std::stable_sort(order_.begin(), order_.end(), [&](size_t a, size_t b) {
+        return frameOf(script.events[a].time) < frameOf(script.events[b].time);
+    });
+}
+
+long InputScriptPlayer::frameOf(double time) const {
+    // Frame n (from 0) ends at game time (n + 1) / fps: the first frame at or after `time`.
+    const double n = std::ceil(time * fps_ - 1e-6) - 1;
+    return n < 0 ? 0 : static_cast<long>(n);
+}
+
+bool InputScriptPlayer::finished() const {
+    return next_ >= order_.size() && pending_.empty();
+}
+
+void InputScriptPlayer::feed(platform::World& world) {
+    const long n = frame_++;
+    const double now = static_cast<double>(n + 1) / fps_;
+    world.input().beginFrame(now);
+    while (next_ < order_.size() && frameOf(script_.events[order_[next_]].time) <= n) {
+        const ScriptEvent& e = script_.events[order_[next_++]];
+        schedule({n, e.line, 0, e.verb, e.finger, e.target, &e});
+        if (e.verb == Verb::Tap)
+            schedule({std::max(n, frameOf(e.time + 0.05)), e.line, 1, Verb::TouchEnd, 0, e.target, &e});
+    }
+    // Events due now, by line; applying one may schedule more (a swipe's moves).
+    for (;;) {
+        auto due =
+            std::find_if(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.frame <= n; });
+        if (due == pending_.end()) break;
+        for (auto it = due; it != pending_.end(); ++it)
+            if (it->frame <= n && std::tie(it->line, it->sub) < std::tie(due->line, due->sub)) due = it;
+        Pending p = std::move(*due);
+        pending_.erase(due);
+        apply(world, p, now);
+    }
+}
+
+void InputScriptPlayer::apply(platform::World& world, const Pending& p, double now) {
+    Vec2 pos = p.target.point;
+    if (!p.target.name.empty()) {
+        const platform::GameObject* o = world.findAny(p.target.name);
+        std::optional<Vec2> at = o ? screenPositionOf(world, *o) : std::nullopt;
+        if (!at)
+            throw ScriptError(script_.file + ":" + std::to_string(p.line) + ": cannot place @" +
+                              p.target.name +
+                              (o ? " on the screen: the scene has no camera" : ": no such object"));
+        pos = *at;
+    }
+    pos += p.target.offset;
+    platform::Input& in = world.input();
+    switch (p.verb) {
+    case Verb::TouchBegin:
+        in.touchDown(p.finger, pos, now);
+        break;
+    case Verb::TouchMove:
+        in.touchMove(p.finger, pos, now);
+        break;
+    case Verb::TouchEnd:
+        in.touchUp(p.finger, pos, now);
+        break;
+    case Verb::TouchCancel:
+        in.touchCancel(p.finger, now);
+        break;
+    case Verb::MouseMove:
+        in.mouseMove(pos);
+        break;
+    case Verb::MouseDown:
+        in.mouseButton(true, pos, 0);
+        break;
+    case Verb::MouseUp:
+        in.mouseButton(false, pos, 0);
+        break;
+    case Verb::Tap:
+        in.touchDown(0, pos, now);
+        break;
+    case Verb::Swipe: {
+        in.touchDown(0, pos, now);
+        const ScriptEvent* e = p.source;
+        const long moves = std::max(1L, std::lround(e->seconds * fps_));
+        const long start = frame_ - 1;
+        for (long i = 1; i <= moves; ++i) {
+            const float f = static_cast<float>(i) / static_cast<float>(moves);
+            schedule({start + i,
+                      p.line,
+                      static_cast<int>(i),
+                      Verb::TouchMove,
+                      0,
+                      {{}, pos + e->delta * f, {}},
+                      e});
+        }
+        schedule({start + moves + 1,
+                  p.line,
+                  static_cast<int>(moves + 1),
+                  Verb::TouchEnd,
+                  0,
+                  {{}, pos + e->delta, {}},
+                  e});
+        break;
+    }
+    }
+}
+
+} // namespace app

@@ -1,0 +1,117 @@
+// Input scripts: touches and mouse events at given times, fed into the world's input model
+// by a headless run (or the demo in the window).
+//
+// One event a line, `TIME VERB ARGS...`; `#` starts a comment, blank lines are ignored. TIME is
+// in seconds; an event applies in the first frame at or after its time, events of one frame in
+// file order.
+//   touch-begin F X Y | touch-move F X Y | touch-end F X Y | touch-cancel F
+//   mouse-move X Y | mouse-down X Y | mouse-up X Y
+//   tap TARGET                      touch-begin 0 TARGET, touch-end 0 TARGET 0.05 s later
+//   swipe TARGET DX DY SECONDS      touch-begin 0 at TARGET, one touch-move a frame along the
+//                                   line to TARGET + (DX, DY) for SECONDS, touch-end at the last
+//                                   point one frame after the last move
+// F is a finger (0 is the primary one); X Y are pixels, origin bottom-left, y up. In place of
+// `X Y` (and as TARGET): `@Name`, the screen position of that object at the event's frame (a
+// UI element: the centre of its rectangle; a scene object: its position through the main
+// camera), or `@Name+DX,DY` with an offset in pixels. A name with spaces is quoted: @"bg 1".
+//
+//   InputScript script = InputScript::parse(text, "demo.input");   // throws ScriptError
+//   InputScriptPlayer player(script, 60);
+//   player.feed(world);   // before each world.step
+#pragma once
+
+#include "platform/math.h"
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+class World;
+class GameObject;
+} // namespace platform
+
+namespace app {
+
+// "FILE:LINE: message".
+struct ScriptError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct ScriptTarget {
+    std::string name; // empty: the point itself
+    platform::Vec2 point{0, 0};
+    platform::Vec2 offset{0, 0};
+};
+
+struct ScriptEvent {
+    enum class Verb {
+        TouchBegin,
+        TouchMove,
+        TouchEnd,
+        TouchCancel,
+        MouseMove,
+        MouseDown,
+        MouseUp,
+        Tap,
+        Swipe
+    };
+    double time = 0;
+    Verb verb = Verb::TouchBegin;
+    int finger = 0;
+    ScriptTarget target;
+    platform::Vec2 delta{0, 0}; // swipe
+    double seconds = 0;         // swipe
+    int line = 0;
+};
+
+struct InputScript {
+    std::string file;
+    std::vector<ScriptEvent> events; // in file order
+
+    static InputScript parse(std::string_view text, const std::string& fileName);
+    static InputScript load(const std::string& path);
+    // "FILE:LINE: ..." for the first `@Name` that names no object of the world; nothing if all do.
+    std::optional<std::string> checkTargets(const platform::World& world) const;
+};
+
+// The screen position of an object: the centre of its UI rectangle, or its world position
+// through the main camera; nothing when neither applies (no camera).
+std::optional<platform::Vec2> screenPositionOf(platform::World& world, const platform::GameObject& object);
+
+class InputScriptPlayer {
+  public:
+    InputScriptPlayer(const InputScript& script, int fps);
+
+    // Starts this frame in the input model (beginFrame) and applies the events due in it.
+    // Call once per frame, before world.step.
+    void feed(platform::World& world);
+    // Frames fed so far.
+    long frame() const { return frame_; }
+    bool finished() const;
+
+  private:
+    struct Pending {
+        long frame;
+        int line;
+        int sub;
+        ScriptEvent::Verb verb;
+        int finger;
+        ScriptTarget target; // resolved when it applies
+        const ScriptEvent* source;
+    };
+    long frameOf(double time) const;
+    void apply(platform::World& world, const Pending& p, double now);
+    void schedule(Pending p) { pending_.push_back(std::move(p)); }
+
+    const InputScript& script_;
+    int fps_;
+    long frame_ = 0;
+    size_t next_ = 0; // next script event (sorted by frame) to schedule
+    std::vector<size_t> order_;
+    std::vector<Pending> pending_;
+};
+
+} // namespace app

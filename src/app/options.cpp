@@ -1,0 +1,173 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+
+namespace app {
+
+namespace {
+
+bool wholeNumber(const std::string& s, long long& out) {
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return !s.empty() && ec == std::errc() && end == s.data() + s.size();
+}
+
+bool realNumber(const std::string& s, double& out) {
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return !s.empty() && ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
+}
+
+// A language code as ISO 639-1 ("fr") or a locale name ("fr_FR.UTF-8").
+bool languageCode(const std::string& s) {
+    if (s.size() < 2) return false;
+    for (size_t i = 0; i < 2; ++i)
+        if (s[i] < 'a' || s[i] > 'z') return false;
+    if (s.size() == 2) return true;
+    return s[2] == '_' || s[2] == '-' || s[2] == '.' || s[2] == '@';
+}
+
+} // namespace
+
+const char* usageText() {
+    return "Usage: trainspin [options]\n"
+           "With no options the game plays in a window.\n"
+           "\n"
+           "  --headless               no window and no audio device; fixed time step, no wall clock\n"
+           "  --until SECONDS          stop after this much game time (headless default 60)\n"
+           "  --fps N                  frames per second (default 60)\n"
+           "  --seed N                 random seed (default 1 headless, else from the clock)\n"
+           "  --scene FILE             the scene file (default: the packaged scene)\n"
+           "  --assets DIR             the assets folder (default: the built assets)\n"
+           "  --screen WxH             the screen size the game sees (headless default 1920x1080)\n"
+           "  --settings FILE          the settings file (default: the user's)\n"
+           "  --device-language CODE   the device language the game sees (ISO 639-1: en, sv, fi, ...)\n"
+           "  --input FILE             an input script of touches and mouse events\n"
+           "  --trace FILE             write what happens as JSON Lines ('-' for stdout)\n"
+           "  --shot SECONDS:FILE.png  save a picture of the screen at that time (repeatable)\n"
+           "  --audio-out FILE.wav     write the mixed sound of the run\n"
+           "  --demo                   play the packaged demo script (start, welcome, spins)\n"
+           "  --check-scene            list what the game looks up and the scene or assets lack\n"
+           "  --help                   this text\n"
+           "  --version                the version\n"
+           "\n"
+           "Exit status: 0 when the run completes, 2 for bad arguments or a bad scene or input file;\n"
+           "--check-scene: 0 when nothing is missing, 1 otherwise.\n";
+}
+
+std::optional<std::string> parseOptions(const std::vector<std::string>& args, Options& o) {
+    using Setter = std::function<std::optional<std::string>(const std::string&)>;
+    struct Valued {
+        const char* name;
+        Setter set;
+    };
+    const std::pair<const char*, bool*> flags[] = {
+        {"--headless", &o.headless}, {"--demo", &o.demo},       {"--check-scene", &o.checkScene},
+        {"--help", &o.help},         {"--version", &o.version},
+    };
+    const Valued valued[] = {
+        {"--until",
+         [&](const std::string& v) -> std::optional<std::string> {
+             double d = 0;
+             if (!realNumber(v, d) || d < 0)
+                 return "--until takes game seconds (0 or more), got \"" + v + "\"";
+             o.until = d;
+             return std::nullopt;
+         }},
+        {"--fps",
+         [&](const std::string& v) -> std::optional<std::string> {
+             long long n = 0;
+             if (!wholeNumber(v, n) || n < 1 || n > 1000)
+                 return "--fps takes a whole number from 1 to 1000, got \"" + v + "\"";
+             o.fps = static_cast<int>(n);
+             return std::nullopt;
+         }},
+        {"--seed",
+         [&](const std::string& v) -> std::optional<std::string> {
+             long long n = 0;
+             if (!wholeNumber(v, n) || n < 0 || n > 4294967295LL)
+                 return "--seed takes a whole number from 0 to 4294967295, got \"" + v + "\"";
+             o.seed = static_cast<std::uint32_t>(n);
+             return std::nullopt;
+         }},
+        {"--scene",
+         [&](const std::string& v) -> std::optional<std::string> { return o.scene = v, std::nullopt; }},
+        {"--assets",
+         [&](const std::string& v) -> std::optional<std::string> { return o.assets = v, std::nullopt; }},
+        {"--screen",
+         [&](const std::string& v) -> std::optional<std::string> {
+             const auto x = v.find('x');
+             long long w = 0, h = 0;
+             if (x == std::string::npos || !wholeNumber(v.substr(0, x), w) ||
+                 !wholeNumber(v.substr(x + 1), h) || w < 1 || h < 1 || w > 16384 || h > 16384)
+                 return "--screen takes WIDTHxHEIGHT in pixels (1 to 16384 each), got \"" + v + "\"";
+             o.screen = {static_cast<int>(w), static_cast<int>(h)};
+             return std::nullopt;
+         }},
+        {"--settings",
+         [&](const std::string& v) -> std::optional<std::string> { return o.settings = v, std::nullopt; }},
+        {"--device-language",
+         [&](const std::string& v) -> std::optional<std::string> {
+             if (!languageCode(v))
+                 return "--device-language takes an ISO 639-1 code (en, sv, fi, ...), got \"" + v + "\"";
+             o.deviceLanguage = v;
+             return std::nullopt;
+         }},
+        {"--input",
+         [&](const std::string& v) -> std::optional<std::string> { return o.input = v, std::nullopt; }},
+        {"--trace",
+         [&](const std::string& v) -> std::optional<std::string> { return o.trace = v, std::nullopt; }},
+        {"--shot",
+         [&](const std::string& v) -> std::optional<std::string> {
+             const auto colon = v.find(':');
+             double s = 0;
+             const std::string bad = "--shot takes SECONDS:FILE.png, got \"" + v + "\"";
+             if (colon == std::string::npos || !realNumber(v.substr(0, colon), s) || s < 0) return bad;
+             const std::string file = v.substr(colon + 1);
+             if (file.size() < 5 || file.substr(file.size() - 4) != ".png") return bad;
+             o.shots.push_back({s, file});
+             return std::nullopt;
+         }},
+        {"--audio-out",
+         [&](const std::string& v) -> std::optional<std::string> {
+             if (v.size() < 5 || v.substr(v.size() - 4) != ".wav")
+                 return "--audio-out takes FILE.wav, got \"" + v + "\"";
+             o.audioOut = v;
+             return std::nullopt;
+         }},
+    };
+
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> inlineValue;
+        if (auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            inlineValue = name.substr(eq + 1);
+            name = name.substr(0, eq);
+        }
+        bool known = false;
+        for (auto& [flag, target] : flags)
+            if (name == flag) {
+                if (inlineValue) return name + " takes no value";
+                *target = true;
+                known = true;
+            }
+        for (const Valued& v : valued)
+            if (name == v.name) {
+                known = true;
+                std::string value;
+                if (inlineValue)
+                    value = *inlineValue;
+                else if (i + 1 < args.size())
+                    value = args[++i];
+                else
+                    return name + " needs a value";
+                if (value.empty()) return name + " needs a value";
+                if (auto error = v.set(value)) return error;
+            }
+        if (!known) return "unknown option \"" + args[i] + "\" (see --help)";
+    }
+    if (o.demo && !o.input.empty()) return "--demo and --input both give the input; choose one";
+    return std::nullopt;
+}
+
+} // namespace app
