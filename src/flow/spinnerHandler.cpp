@@ -6,13 +6,40 @@
 #include "audio/soundHandlerConductor.h"
 #include "conductor/MovingConductor.h"
 #include "flow/MovingSpinner.h"
+#include "platform/animation/animation_player.h"
+#include "platform/input/input.h"
 #include "platform/log.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
 #include "platform/tween/tweens.h"
 #include "platform/world.h"
 #include "scenery/MovingWindow.h"
 #include "scenery/bgScroller.h"
 #include "scenery/bgScrollerCloudTiled.h"
 #include "scenery/bgScrollerTerrain.h"
+#include "scenery/stationScroller.h"
+
+namespace {
+
+// The director's rays reach this far into the scene.
+constexpr float kRayLength = 100;
+
+void disableCollider(platform::GameObject& obj) {
+    if (auto* c = obj.getComponent<platform::Collider>()) c->setEnabled(false);
+}
+
+// The colour number of a station texture's name, or -1.
+int stationColour(std::string_view textureName) {
+    static constexpr std::string_view names[] = {"asema_green", "asema_red", "asema_blue", "asema_yellow"};
+    for (int i = 0; i < 4; ++i)
+        if (textureName == names[i]) return i;
+    return -1;
+}
+
+} // namespace
 
 TracedFlag spinnerHandler::spinning{"spinning"};
 
@@ -60,15 +87,90 @@ void spinnerHandler::start() {
     spinning = true;
 }
 
-void spinnerHandler::update() {}
-
-bool spinnerHandler::pointerHit(platform::GameObject*&, platform::Vec3&) const {
-    return false;
+void spinnerHandler::update() {
+    const platform::Input& input = world().input();
+    platform::GameObject* hitObject = nullptr;
+    platform::Vec3 hitPoint{0, 0, 0};
+    if (input.getMouseButtonDown(0) && pointerHit(hitObject, hitPoint)) {
+        world().trace().emit("press", {{"object", hitObject->name()}});
+        checkGUIHitTargetDOWN(hitObject, hitPoint);
+    }
+    if (input.getMouseButtonUp(0) && pointerHit(hitObject, hitPoint)) {
+        world().trace().emit("tap", {{"object", hitObject->name()}});
+        checkGUIHitTargetUP(hitObject, hitPoint);
+    }
 }
 
-void spinnerHandler::checkGUIHitTargetDOWN(platform::GameObject*, platform::Vec3) {}
+bool spinnerHandler::pointerHit(platform::GameObject*& object, platform::Vec3& point) const {
+    // Trigger areas are passed through: only solid colliders take taps.
+    auto* camera = m_mainCamera ? m_mainCamera->getComponent<platform::Camera>() : nullptr;
+    if (!camera) return false;
+    platform::RaycastHit hit;
+    if (!world().physics().raycast(camera->screenPointToRay(world().input().mousePosition()), kRayLength,
+                                   hit))
+        return false;
+    object = hit.gameObject;
+    point = hit.point;
+    return object != nullptr;
+}
 
-void spinnerHandler::checkGUIHitTargetUP(platform::GameObject*, platform::Vec3) {}
+void spinnerHandler::checkGUIHitTargetDOWN(platform::GameObject* aObj, platform::Vec3) {
+    if (!aObj || aObj->name() != "button_start_inside") return;
+    if (auto* anim = aObj->getComponent<platform::AnimationPlayer>()) anim->play("startbutton_down");
+}
+
+void spinnerHandler::checkGUIHitTargetUP(platform::GameObject* aObj, platform::Vec3) {
+    if (!aObj) return;
+    platform::World& w = world();
+    const std::string& name = aObj->name();
+
+    // Whether the press-in is still playing, read before the button is sent back out.
+    auto* pressed = name == "button_start_inside" ? aObj->getComponent<platform::AnimationPlayer>() : nullptr;
+    const bool pressInPlaying = pressed && pressed->isPlaying("startbutton_down");
+
+    // Any release over a collider sends the start button back out.
+    if (auto* button = w.find("button_start_inside"))
+        if (auto* anim = button->getComponent<platform::AnimationPlayer>()) anim->crossFade("startbutton_up");
+
+    if (pressInPlaying) {
+        if (m_soundHandler) m_soundHandler->play(0);
+        disableCollider(*aObj); // the button works once
+        startRoutine(welcomeConductor());
+        if (auto* flag = w.find("LanguageButton")) flag->setActive(false);
+    }
+
+    if (name == "popUpConfirmation") {
+        disableCollider(*aObj);
+        startRoutine(leaveTrain(false));
+        if (m_particleLappu)
+            if (auto* ps = m_particleLappu->getComponent<platform::ParticleSystem>()) ps->setEmission(false);
+        for (platform::GameObject* layer : w.findAllWithTag("scrollingBgs")) {
+            if (layer->name() == "bg" || layer->name() == "bg 1") continue;
+            w.tweens().moveTo(
+                *layer, layer->transform().localPosition() + platform::Vec3{7, 0, 0},
+                {.time = 5.5f, .ease = platform::Ease::CubicOut, .space = platform::Space::Local});
+        }
+    }
+
+    if (name == "RedStation") {
+        if (auto* station = aObj->getComponent<stationScroller>())
+            startRoutine(station->clickedMovingStation());
+        disableCollider(*aObj);
+        auto* renderer = aObj->getComponent<platform::MeshRenderer>();
+        auto material = renderer ? renderer->material() : nullptr;
+        if (!material || !material->mainTexture) return;
+        const int colour = stationColour(material->mainTexture->name);
+        if (colour >= 0) startRoutine(specialEnding(3, colour));
+        return;
+    }
+
+    static constexpr std::string_view tickets[] = {"lappuGreen", "lappuRed", "lappuBlue", "lappuYellow"};
+    for (int colour = 0; colour < 4; ++colour)
+        if (name == tickets[colour]) {
+            startRoutine(specialEnding(2, colour));
+            return;
+        }
+}
 
 void spinnerHandler::spin(float powerDir) {
     world().trace().emit("spin", {{"power", powerDir}});

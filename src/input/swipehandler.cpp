@@ -1,6 +1,13 @@
 #include "input/swipehandler.h"
 
+#include "flow/spinnerHandler.h"
+#include "platform/game_object.h"
+#include "platform/input/input.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "platform/render/camera.h"
 #include "platform/scene/registry.h"
+#include "platform/world.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,9 +67,37 @@ std::optional<float> swipehandler::swipeForce(float deltaTime) {
     return force;
 }
 
-void swipehandler::update() {}
+void swipehandler::update() {
+    if (!enableSwipe || spinnerHandler::spinning) return;
+    const platform::Input& input = world().input();
+    // The count is read again before each touch: a handler may change the scene.
+    for (int i = 0; i < input.touchCount(); ++i) {
+        const platform::Touch touch = input.getTouch(i);
+        if (touch.phase == platform::TouchPhase::Began) {
+            shootRay();
+            m_initialPos = touch.position;
+        } else if (touch.phase == platform::TouchPhase::Ended) {
+            const ESwipeDirection direction =
+                classify(touch.position, input.mousePosition(), m_initialPos, touchLenght);
+            if (direction == swipeHandlerEventArgs::ENoSwipe) continue;
+            const std::optional<float> force = swipeForce(touch.deltaTime);
+            if (!force || swiped.empty() || !hitSpinner) continue;
+            const swipeHandlerEventArgs e(direction, m_initialPos, *force);
+            swiped.raise(this, e);
+            hitSpinner = false;
+        }
+    }
+}
 
-void swipehandler::shootRay() {}
+void swipehandler::shootRay() {
+    // The camera of this object; the detector may also sit on a child of the camera object.
+    auto* camera = gameObject().getComponentInParent<platform::Camera>();
+    if (!camera) return;
+    platform::RaycastHit hit;
+    if (!world().physics().raycast(camera->screenPointToRay(world().input().mousePosition()), 100, hit))
+        return;
+    if (hit.collider && hit.collider->name() == "spinCylinder") hitSpinner = true;
+}
 
 namespace {
 const platform::Registration<swipehandler> kReg{"swipehandler",
