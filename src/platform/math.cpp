@@ -5,7 +5,8 @@
 namespace platform {
 
 float wrapDegrees(float degrees) {
-    return static_cast<float>(wrapDegrees(static_cast<double>(degrees)));
+    const float r = static_cast<float>(wrapDegrees(static_cast<double>(degrees)));
+    return r >= 360.0f ? 0.0f : r; // 360 - 1e-9 rounds to 360 in single precision
 }
 
 double wrapDegrees(double degrees) {
