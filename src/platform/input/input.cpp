@@ -102,7 +102,7 @@ void Input::apply(const Event& e) {
     // Once an event of a finger waits, the later ones of that finger wait behind it.
     bool behind = std::any_of(waiting_.begin(), waiting_.end(),
                               [&](const Event& w) { return w.fingerId == e.fingerId; });
-    if (behind || !fold(e)) waiting_.push_back(e);
+    if ((behind || !fold(e)) && waiting_.size() < kMaxWaiting) waiting_.push_back(e);
 }
 
 bool Input::fold(const Event& e) {

@@ -70,6 +70,8 @@ class Input {
   public:
     static constexpr int kMaxTouches = 32;
     static constexpr float kMouseAxisScale = 0.1f;
+    // Events waiting for a later frame beyond this many are dropped (a runaway feeder).
+    static constexpr size_t kMaxWaiting = 1024;
     // A new touch counts as the next tap when it begins within this time and distance of the
     // end of the previous touch.
     static constexpr double kMultiTapSeconds = 0.3;

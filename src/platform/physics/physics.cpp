@@ -62,8 +62,12 @@ void Physics::fixedStep(float dt) {
 
 void Physics::reportTriggers() {
     std::vector<Collider*> colliders;
+    std::vector<Volume> volumes;
     for (Collider* c : world_.findObjectsOfType<Collider>())
-        if (takesPart(*c)) colliders.push_back(c);
+        if (takesPart(*c)) {
+            colliders.push_back(c);
+            volumes.push_back(c->worldVolume());
+        }
 
     // Every overlapping pair now; those not overlapping at the previous step are entries.
     std::set<std::pair<uint64_t, uint64_t>> now;
@@ -74,7 +78,7 @@ void Physics::reportTriggers() {
             Collider* b = colliders[j];
             if (!a->isTrigger && !b->isTrigger) continue;
             if (&a->gameObject() == &b->gameObject()) continue;
-            if (!overlaps(a->worldVolume(), b->worldVolume())) continue;
+            if (!overlaps(volumes[i], volumes[j])) continue;
             const auto key = std::minmax(a->serial(), b->serial());
             now.insert(key);
             if (!overlapping_.contains(key)) entries.emplace_back(a->isTrigger ? a : b, a->isTrigger ? b : a);

@@ -1,0 +1,52 @@
+// Ray casts into a scene of 100 colliders: the pointer ray the director casts every press.
+#include "platform/game_object.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/cylinder_collider.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/sphere_collider.h"
+#include "platform/world.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace platform;
+
+namespace {
+
+// 100 colliders of the three shapes on a 10 x 10 grid, a third of them under a turned parent.
+void fill(World& world) {
+    GameObject& parent = world.createObject("parent");
+    parent.transform().setEulerAngles({0, 0, 30});
+    for (int i = 0; i < 100; ++i) {
+        GameObject& o = world.createObject("c" + std::to_string(i), i % 3 == 0 ? &parent : nullptr);
+        o.transform().setLocalPosition({float(i % 10) * 3 - 15, float(i / 10) * 3 - 15, float(i % 7)});
+        o.transform().setLocalEulerAngles({0, float(i * 11), float(i * 7)});
+        switch (i % 3) {
+        case 0:
+            o.addComponent<BoxCollider>();
+            break;
+        case 1:
+            o.addComponent<SphereCollider>();
+            break;
+        default:
+            o.addComponent<CylinderCollider>().radius = 1;
+            break;
+        }
+    }
+    world.begin();
+}
+
+void BM_RaycastHundredColliders(benchmark::State& state) {
+    World world;
+    fill(world);
+    RaycastHit hit;
+    int n = 0;
+    for (auto _ : state) {
+        const float x = float(n++ % 30) - 15;
+        const bool got = world.physics().raycast({{x, 0.5f, -20}, {0, 0, 1}}, 100, hit);
+        benchmark::DoNotOptimize(got);
+        benchmark::DoNotOptimize(hit);
+    }
+}
+BENCHMARK(BM_RaycastHundredColliders);
+
+} // namespace
