@@ -63,7 +63,8 @@ class Tweens {
     // A plain value from `from` to `to`, handed at every step to options.onUpdate (a method
     // taking a float) on options.onUpdateTarget or else on `obj`. `space` plays no part.
     TweenId value(GameObject& obj, float from, float to, const TweenOptions& options = {});
-    // The opacity (colour alpha) of the object's renderer's own material.
+    // The opacity (colour alpha) of the own material of the object's renderer (MeshRenderer);
+    // an object without one starts nothing.
     TweenId fadeTo(GameObject& obj, float opacity, const TweenOptions& options = {});
     // An audio source's volume.
     TweenId volumeTo(AudioSource& source, float volume, const TweenOptions& options = {});

@@ -1,0 +1,40 @@
+// The opacity of an object's renderer as a tween property: the alpha of the renderer's own
+// material colour (material() copies the shared material on first use, so the fade touches
+// no other renderer).
+#include "platform/game_object.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/tween/tweens.h"
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+MeshRenderer* rendererOf(const TweenTarget& t) {
+    if (!t.object || !isAttached(*t.object, t.component)) return nullptr;
+    return dynamic_cast<MeshRenderer*>(t.component);
+}
+
+constexpr FloatProperty kOpacity{
+    [](const TweenTarget& t, float& v) {
+        MeshRenderer* r = rendererOf(t);
+        if (!r) return false;
+        v = r->material()->color.w;
+        return true;
+    },
+    [](const TweenTarget& t, float v) {
+        MeshRenderer* r = rendererOf(t);
+        if (!r) return false;
+        r->material()->color.w = std::clamp(v, 0.0f, 1.0f);
+        return true;
+    },
+};
+
+} // namespace
+
+TweenId Tweens::fadeTo(GameObject& obj, float opacity, const TweenOptions& options) {
+    return floatTo({&obj, obj.getComponent<MeshRenderer>()}, kOpacity, opacity, options);
+}
+
+} // namespace platform
