@@ -31,14 +31,6 @@ void disableCollider(platform::GameObject& obj) {
     if (auto* c = obj.getComponent<platform::Collider>()) c->setEnabled(false);
 }
 
-// The colour number of a station texture's name, or -1.
-int stationColour(std::string_view textureName) {
-    static constexpr std::string_view names[] = {"asema_green", "asema_red", "asema_blue", "asema_yellow"};
-    for (int i = 0; i < 4; ++i)
-        if (textureName == names[i]) return i;
-    return -1;
-}
-
 } // namespace
 
 TracedFlag spinnerHandler::spinning{"spinning"};
@@ -164,12 +156,21 @@ void spinnerHandler::checkGUIHitTargetUP(platform::GameObject* aObj, platform::V
         return;
     }
 
-    static constexpr std::string_view tickets[] = {"lappuGreen", "lappuRed", "lappuBlue", "lappuYellow"};
-    for (int colour = 0; colour < 4; ++colour)
-        if (name == tickets[colour]) {
-            startRoutine(specialEnding(2, colour));
-            return;
-        }
+    if (const int colour = ticketColour(name); colour >= 0) startRoutine(specialEnding(2, colour));
+}
+
+int spinnerHandler::ticketColour(std::string_view objectName) {
+    static constexpr std::string_view names[] = {"lappuGreen", "lappuRed", "lappuBlue", "lappuYellow"};
+    for (int i = 0; i < 4; ++i)
+        if (objectName == names[i]) return i;
+    return -1;
+}
+
+int spinnerHandler::stationColour(std::string_view textureName) {
+    static constexpr std::string_view names[] = {"asema_green", "asema_red", "asema_blue", "asema_yellow"};
+    for (int i = 0; i < 4; ++i)
+        if (textureName == names[i]) return i;
+    return -1;
 }
 
 void spinnerHandler::spin(float powerDir) {

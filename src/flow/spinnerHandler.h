@@ -61,6 +61,11 @@ class spinnerHandler : public platform::Component {
     // "special", or the step count "2" to "6".
     static std::string_view restingSector(float angleZ);
 
+    // The colour number (green 0, red 1, blue 2, yellow 3) of a ticket's object name
+    // ("lappuGreen") and of a station texture's name ("asema_green"); -1 for any other name.
+    static int ticketColour(std::string_view objectName);
+    static int stationColour(std::string_view textureName);
+
     // A fresh game: the wheel may not be swiped until the director's set-up says so.
     static void resetStatics();
 

@@ -4,10 +4,12 @@
 
 #include "flow/spinnerHandler.h"
 #include "input/swipehandler.h"
+#include "platform/input/input.h"
 #include "platform/world.h"
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,7 +36,13 @@ class DirectorWorld {
         world.begin();
         frame();
     }
-    void frame() { world.step(1 / 60.0f); }
+    // One frame at 60 Hz: the input frame begins, `feed` reports this frame's events, the world steps.
+    void frame(const std::function<void(platform::Input&, double)>& feed = {}) {
+        const double now = world.time().time + 1 / 60.0;
+        world.input().beginFrame(now);
+        if (feed) feed(world.input(), now);
+        world.step(1 / 60.0f);
+    }
     void run(double seconds) {
         const double until = world.time().time + seconds;
         while (world.time().time + 1e-6 < until)
