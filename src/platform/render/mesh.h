@@ -13,6 +13,7 @@
 #pragma once
 
 #include "platform/math.h"
+#include "platform/render/gpu_resource.h"
 
 #include <cstdint>
 #include <memory>
@@ -34,10 +35,8 @@ struct Mesh {
     Vec3 boundsMin{0, 0, 0};
     Vec3 boundsMax{0, 0, 0};
 
-    // Filled once by the renderer that uploads the mesh (vertex and index buffers).
-    mutable std::uint32_t gpuVertexBuffer = 0;
-    mutable std::uint32_t gpuIndexBuffer = 0;
-    mutable std::uint64_t gpuContext = 0;
+    // Filled once by the renderer that uploads the mesh (see gpu_resource.h).
+    mutable std::shared_ptr<GpuResource> gpu;
 
     static std::shared_ptr<Mesh> quad();
     static std::shared_ptr<Mesh> box();

@@ -9,6 +9,8 @@
 //   if (t) renderer.material()->mainTexture = t;                          // absent -> nullptr
 #pragma once
 
+#include "platform/render/gpu_resource.h"
+
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -28,10 +30,8 @@ struct Texture {
     std::vector<std::uint8_t> pixels; // width * height * 4 bytes, bottom row first
     bool hasAlpha = false;            // some pixel is not fully opaque
 
-    // Filled once by the renderer that uploads the texture: the GPU object and the context
-    // it belongs to (a renderer with another context uploads its own copy).
-    mutable std::uint32_t gpuHandle = 0;
-    mutable std::uint64_t gpuContext = 0;
+    // Filled once by the renderer that uploads the texture (see gpu_resource.h).
+    mutable std::shared_ptr<GpuResource> gpu;
 
     // A texture from pixels made in code (tests, generated sprites). `rgba` holds
     // width * height * 4 bytes, bottom row first; a size mismatch gives nullptr.

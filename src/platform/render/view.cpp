@@ -1,5 +1,6 @@
 #include "platform/render/view.h"
 
+#include "platform/render/camera.h"
 #include "platform/transform.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -30,6 +31,16 @@ View perspectiveView(const Vec3& position, const Quat& rotation, float fovDegree
 View perspectiveView(const Transform& camera, float fovDegrees, float nearPlane, float farPlane,
                      const Vec2& screenSize) {
     return perspectiveView(camera.position(), camera.rotation(), fovDegrees, nearPlane, farPlane, screenSize);
+}
+
+View cameraView(const Camera& camera, const Vec2& screenSize) {
+    return perspectiveView(camera.transform(), camera.fieldOfView, camera.nearClipPlane, camera.farClipPlane,
+                           screenSize);
+}
+
+View mainView(World& world, const Vec2& screenSize) {
+    if (const Camera* cam = Camera::main(world)) return cameraView(*cam, screenSize);
+    return perspectiveView(Vec3{0, 0, 0}, kIdentity, 60, 0.3f, 1000, screenSize);
 }
 
 } // namespace platform

@@ -4,14 +4,16 @@
 // The scene is left-handed and the camera looks along its +z axis; the projection maps the
 // view space (x right, y up, z forward) to OpenGL clip space (depth -1..1).
 //
-//   View v = perspectiveView(cameraObj.transform(), 60, 0.3f, 1000, {1280, 720});
+//   View v = mainView(world, {1280, 720});      // the main camera, on a 1280 x 720 screen
 #pragma once
 
 #include "platform/math.h"
 
 namespace platform {
 
+class Camera;
 class Transform;
+class World;
 
 struct View {
     Mat4 view{1.0f};       // world -> camera
@@ -31,5 +33,9 @@ View perspectiveView(const Transform& camera, float fovDegrees, float nearPlane,
 // The same from a position and rotation.
 View perspectiveView(const Vec3& position, const Quat& rotation, float fovDegrees, float nearPlane,
                      float farPlane, const Vec2& screenSize);
+// The view of a camera component on a screen of that size.
+View cameraView(const Camera& camera, const Vec2& screenSize);
+// The view of the world's main camera; without one, a camera at the origin looking along +z.
+View mainView(World& world, const Vec2& screenSize);
 
 } // namespace platform

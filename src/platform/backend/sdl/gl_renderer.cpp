@@ -1,0 +1,465 @@
+#include "platform/backend/sdl/gl_renderer.h"
+
+#include "platform/render/particle_system.h"
+#include "platform/render/ui_text.h"
+
+#include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+
+namespace platform::sdl {
+
+struct GlRenderer::Trash {
+    std::vector<GLuint> textures;
+    std::vector<GLuint> buffers;
+};
+
+namespace {
+
+constexpr int kMaxQuads = 8192; // per dynamic batch; 4 vertices each stay within 16-bit indices
+static_assert(sizeof(Vertex) == 20, "mesh vertices are uploaded as they lie in memory");
+
+std::uint64_t nextContextId() {
+    static std::atomic<std::uint64_t> next{1};
+    return next++;
+}
+
+struct GlTexture : GpuResource {
+    GlTexture(std::uint64_t ctx, GLuint name, std::weak_ptr<GlRenderer::Trash> t)
+        : GpuResource(ctx), id(name), trash(std::move(t)) {}
+    ~GlTexture() override {
+        if (auto t = trash.lock()) t->textures.push_back(id);
+    }
+    GLuint id;
+    int wrap = -1; // the wrap mode last set on it
+    std::weak_ptr<GlRenderer::Trash> trash;
+};
+
+struct GlMesh : GpuResource {
+    GlMesh(std::uint64_t ctx, GLuint v, GLuint i, int n, std::weak_ptr<GlRenderer::Trash> t)
+        : GpuResource(ctx), vbo(v), ibo(i), count(n), trash(std::move(t)) {}
+    ~GlMesh() override {
+        if (auto t = trash.lock()) {
+            t->buffers.push_back(vbo);
+            t->buffers.push_back(ibo);
+        }
+    }
+    GLuint vbo, ibo;
+    int count;
+    std::weak_ptr<GlRenderer::Trash> trash;
+};
+
+const char* kVertexShader = R"(
+attribute vec3 aPosition;
+attribute vec2 aUV;
+attribute vec4 aColor;
+uniform mat4 uMatrix;
+uniform vec4 uUVTransform;
+varying vec2 vUV;
+varying vec4 vColor;
+void main() {
+    vUV = aUV * uUVTransform.xy + uUVTransform.zw;
+    vColor = aColor;
+    gl_Position = uMatrix * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kFragmentShader = R"(
+precision mediump float;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+varying vec2 vUV;
+varying vec4 vColor;
+void main() {
+    gl_FragColor = texture2D(uTexture, vUV) * vColor * uColor;
+}
+)";
+
+GLuint compile(GLenum kind, const char* source, std::string& reason) {
+    GLuint s = glCreateShader(kind);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[512] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        reason = std::string("shader does not compile: ") + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+Vec4 premultiplied(const Vec4& c) {
+    const float a = std::clamp(c.w, 0.0f, 1.0f);
+    return {c.x * a, c.y * a, c.z * a, a};
+}
+
+int nextPowerOfTwo(int n) {
+    int p = 1;
+    while (p < n)
+        p <<= 1;
+    return p;
+}
+
+// Bilinear resize of RGBA8 pixels.
+std::vector<std::uint8_t> resize(const std::uint8_t* src, int w, int h, int nw, int nh) {
+    std::vector<std::uint8_t> out(size_t(nw) * size_t(nh) * 4);
+    for (int y = 0; y < nh; ++y) {
+        const float fy = std::max(0.0f, (float(y) + 0.5f) * float(h) / float(nh) - 0.5f);
+        const int y0 = std::min(int(fy), h - 1), y1 = std::min(y0 + 1, h - 1);
+        const float ty = fy - float(y0);
+        for (int x = 0; x < nw; ++x) {
+            const float fx = std::max(0.0f, (float(x) + 0.5f) * float(w) / float(nw) - 0.5f);
+            const int x0 = std::min(int(fx), w - 1), x1 = std::min(x0 + 1, w - 1);
+            const float tx = fx - float(x0);
+            for (int c = 0; c < 4; ++c) {
+                auto at = [&](int xx, int yy) {
+                    return float(src[(size_t(yy) * size_t(w) + size_t(xx)) * 4 + c]);
+                };
+                const float top = at(x0, y0) * (1 - tx) + at(x1, y0) * tx;
+                const float bottom = at(x0, y1) * (1 - tx) + at(x1, y1) * tx;
+                out[(size_t(y) * size_t(nw) + size_t(x)) * 4 + c] =
+                    std::uint8_t(std::lround(top * (1 - ty) + bottom * ty));
+            }
+        }
+    }
+    return out;
+}
+
+std::shared_ptr<Texture> makeDot() {
+    // A soft round dot for particle systems without a texture.
+    const int n = 32;
+    std::vector<std::uint8_t> px(size_t(n) * n * 4);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const float dx = (float(x) + 0.5f) / n * 2 - 1, dy = (float(y) + 0.5f) / n * 2 - 1;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            const float a = std::clamp(1.0f - d, 0.0f, 1.0f);
+            auto* p = &px[(size_t(y) * n + size_t(x)) * 4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = std::uint8_t(std::lround(255 * a * a * (3 - 2 * a)));
+        }
+    return Texture::fromPixels("particle_dot", n, n, px);
+}
+
+} // namespace
+
+GlRenderer::GlRenderer() : id_(nextContextId()), trash_(std::make_shared<Trash>()) {}
+
+GlRenderer::~GlRenderer() {
+    if (!program_) return;
+    // Our own textures' GPU objects go back to the trash as they are released.
+    white_.reset();
+    dot_.reset();
+    freeTrash();
+    glDeleteBuffers(1, &dynamicBuffer_);
+    glDeleteBuffers(1, &quadIndexBuffer_);
+    glDeleteProgram(program_);
+}
+
+bool GlRenderer::init(std::string& reason) {
+    if (program_) return true;
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (!version) {
+        reason = "no current OpenGL ES context";
+        return false;
+    }
+    const char* ext = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    npot_ = std::strncmp(version, "OpenGL ES 3", 11) == 0 || (ext && std::strstr(ext, "GL_OES_texture_npot"));
+
+    GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, reason);
+    if (!vs) return false;
+    GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader, reason);
+    if (!fs) {
+        glDeleteShader(vs);
+        return false;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[512] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        reason = std::string("shaders do not link: ") + log;
+        glDeleteProgram(p);
+        return false;
+    }
+    program_ = p;
+    aPosition_ = glGetAttribLocation(p, "aPosition");
+    aUV_ = glGetAttribLocation(p, "aUV");
+    aColor_ = glGetAttribLocation(p, "aColor");
+    uMatrix_ = glGetUniformLocation(p, "uMatrix");
+    uUVTransform_ = glGetUniformLocation(p, "uUVTransform");
+    uColor_ = glGetUniformLocation(p, "uColor");
+    uTexture_ = glGetUniformLocation(p, "uTexture");
+
+    std::vector<std::uint16_t> quads(size_t(kMaxQuads) * 6);
+    for (int q = 0; q < kMaxQuads; ++q) {
+        const auto b = std::uint16_t(q * 4);
+        const std::uint16_t idx[6] = {b, std::uint16_t(b + 1), std::uint16_t(b + 2),
+                                      b, std::uint16_t(b + 2), std::uint16_t(b + 3)};
+        std::copy(idx, idx + 6, quads.begin() + q * 6);
+    }
+    glGenBuffers(1, &quadIndexBuffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(quads.size() * 2), quads.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &dynamicBuffer_);
+    dyn_.reserve(size_t(kMaxQuads) * 4);
+
+    const std::uint8_t whitePixel[4] = {255, 255, 255, 255};
+    white_ = Texture::fromPixels("white", 1, 1, whitePixel);
+    dot_ = makeDot();
+    if (GLenum e = glGetError(); e != GL_NO_ERROR) {
+        reason = "OpenGL error " + std::to_string(e) + " while setting up";
+        return false;
+    }
+    return true;
+}
+
+void GlRenderer::freeTrash() {
+    if (!trash_->textures.empty()) {
+        glDeleteTextures(GLsizei(trash_->textures.size()), trash_->textures.data());
+        trash_->textures.clear();
+    }
+    if (!trash_->buffers.empty()) {
+        glDeleteBuffers(GLsizei(trash_->buffers.size()), trash_->buffers.data());
+        trash_->buffers.clear();
+    }
+}
+
+unsigned GlRenderer::upload(const Texture& t) {
+    GLint maxSize = 2048;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    std::vector<std::uint8_t> px(t.pixels);
+    for (size_t i = 0; i + 3 < px.size(); i += 4) {
+        const unsigned a = px[i + 3];
+        for (int c = 0; c < 3; ++c)
+            px[i + size_t(c)] = std::uint8_t((px[i + size_t(c)] * a + 127) / 255);
+    }
+    int w = t.width, h = t.height;
+    int nw = npot_ ? w : nextPowerOfTwo(w), nh = npot_ ? h : nextPowerOfTwo(h);
+    while (nw > maxSize || nh > maxSize) { // keep the aspect, halve until it fits
+        nw = std::max(1, nw / 2);
+        nh = std::max(1, nh / 2);
+    }
+    if (nw != w || nh != h) {
+        px = resize(px.data(), w, h, nw, nh);
+        w = nw;
+        h = nh;
+    }
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    t.gpu = std::make_shared<GlTexture>(id_, name, trash_);
+    ++stats_.textureUploads;
+    return name;
+}
+
+unsigned GlRenderer::textureFor(const Texture* t, Wrap wrap) {
+    if (!t || t->pixels.empty()) t = white_.get();
+    auto* gt = dynamic_cast<GlTexture*>(t->gpu.get());
+    GLuint name = 0;
+    if (gt && gt->context == id_) {
+        name = gt->id;
+        glBindTexture(GL_TEXTURE_2D, name);
+    } else {
+        name = upload(*t);
+        gt = static_cast<GlTexture*>(t->gpu.get());
+    }
+    const int w = wrap == Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    if (gt->wrap != w) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, w);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, w);
+        gt->wrap = w;
+    }
+    return name;
+}
+
+void GlRenderer::bindMesh(const Mesh& m, int& indexCount) {
+    auto* gm = dynamic_cast<GlMesh*>(m.gpu.get());
+    if (!gm || gm->context != id_) {
+        GLuint b[2];
+        glGenBuffers(2, b);
+        glBindBuffer(GL_ARRAY_BUFFER, b[0]);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.vertices.size() * sizeof(Vertex)), m.vertices.data(),
+                     GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b[1]);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * 2), m.indices.data(),
+                     GL_STATIC_DRAW);
+        m.gpu = std::make_shared<GlMesh>(id_, b[0], b[1], int(m.indices.size()), trash_);
+        gm = static_cast<GlMesh*>(m.gpu.get());
+        ++stats_.meshUploads;
+    } else {
+        glBindBuffer(GL_ARRAY_BUFFER, gm->vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gm->ibo);
+    }
+    glVertexAttribPointer(GLuint(aPosition_), 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+    glVertexAttribPointer(GLuint(aUV_), 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(sizeof(Vec3)));
+    indexCount = gm->count;
+}
+
+void GlRenderer::drawMesh(const MeshDraw& d, const Mat4& viewProj) {
+    const Material& m = *d.material;
+    int count = 0;
+    bindMesh(*d.mesh, count);
+    textureFor(m.mainTexture.get(), Wrap::Repeat);
+    const Mat4 mvp = viewProj * d.model;
+    glUniformMatrix4fv(uMatrix_, 1, GL_FALSE, glm::value_ptr(mvp));
+    glUniform4f(uUVTransform_, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
+                m.mainTextureOffset.y);
+    Vec4 c = m.color;
+    if (!m.transparent()) c.w = 1;
+    c = premultiplied(c);
+    glUniform4f(uColor_, c.x, c.y, c.z, c.w);
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, nullptr);
+    ++stats_.drawCalls;
+}
+
+void GlRenderer::useDynamicLayout() {
+    glBindBuffer(GL_ARRAY_BUFFER, dynamicBuffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer_);
+    glVertexAttribPointer(GLuint(aPosition_), 3, GL_FLOAT, GL_FALSE, sizeof(DynVertex), nullptr);
+    glVertexAttribPointer(GLuint(aUV_), 2, GL_FLOAT, GL_FALSE, sizeof(DynVertex),
+                          reinterpret_cast<const void*>(3 * sizeof(float)));
+    glVertexAttribPointer(GLuint(aColor_), 4, GL_FLOAT, GL_FALSE, sizeof(DynVertex),
+                          reinterpret_cast<const void*>(5 * sizeof(float)));
+}
+
+void GlRenderer::flushDynamic() {
+    if (dyn_.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, dynamicBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(dyn_.size() * sizeof(DynVertex)), dyn_.data(), GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, GLsizei(dyn_.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
+    ++stats_.drawCalls;
+    dyn_.clear();
+}
+
+void GlRenderer::drawParticles(const ParticleSystem& ps, const DrawList& list, const Mat4& viewProj) {
+    glUniformMatrix4fv(uMatrix_, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform4f(uUVTransform_, 1, 1, 0, 0);
+    glUniform4f(uColor_, 1, 1, 1, 1);
+    glEnableVertexAttribArray(GLuint(aColor_));
+    useDynamicLayout();
+    textureFor(ps.texture ? ps.texture.get() : dot_.get(), Wrap::Clamp);
+    const Vec3 right = list.view.right, up = list.view.up;
+    for (const auto& p : ps.particles()) {
+        const float h = ps.sizeOf(p) * 0.5f;
+        if (!(h > 0)) continue;
+        const Vec4 c = premultiplied(ps.colorOf(p));
+        const float a = glm::radians(ps.angleOf(p));
+        const Vec3 r = (right * std::cos(a) + up * std::sin(a)) * h;
+        const Vec3 u = (up * std::cos(a) - right * std::sin(a)) * h;
+        const Vec3 corners[4] = {p.position - r - u, p.position + r - u, p.position + r + u,
+                                 p.position - r + u};
+        const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (int k = 0; k < 4; ++k)
+            dyn_.push_back(
+                {corners[k].x, corners[k].y, corners[k].z, uv[k][0], uv[k][1], c.x, c.y, c.z, c.w});
+        if (dyn_.size() >= size_t(kMaxQuads) * 4) flushDynamic();
+    }
+    flushDynamic();
+    glDisableVertexAttribArray(GLuint(aColor_));
+    glVertexAttrib4f(GLuint(aColor_), 1, 1, 1, 1);
+}
+
+void GlRenderer::drawUI(const DrawList& list, int width, int height) {
+    if (list.ui.empty()) return;
+    const Mat4 ortho = glm::ortho(0.0f, float(width), 0.0f, float(height), -1.0f, 1.0f);
+    glUniformMatrix4fv(uMatrix_, 1, GL_FALSE, glm::value_ptr(ortho));
+    glUniform4f(uUVTransform_, 1, 1, 0, 0);
+    glUniform4f(uColor_, 1, 1, 1, 1);
+    glEnableVertexAttribArray(GLuint(aColor_));
+    useDynamicLayout();
+
+    const Texture* bound = nullptr;
+    auto quad = [&](const Texture* tex, Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, const Vec4& c) {
+        if (tex != bound || dyn_.size() >= size_t(kMaxQuads) * 4) {
+            flushDynamic();
+            textureFor(tex, Wrap::Clamp);
+            bound = tex;
+        }
+        dyn_.push_back({min.x, min.y, 0, uvMin.x, uvMin.y, c.x, c.y, c.z, c.w});
+        dyn_.push_back({max.x, min.y, 0, uvMax.x, uvMin.y, c.x, c.y, c.z, c.w});
+        dyn_.push_back({max.x, max.y, 0, uvMax.x, uvMax.y, c.x, c.y, c.z, c.w});
+        dyn_.push_back({min.x, max.y, 0, uvMin.x, uvMax.y, c.x, c.y, c.z, c.w});
+    };
+    for (const UIDraw& d : list.ui) {
+        const Vec4 c = premultiplied(d.color);
+        if (d.kind == UIDraw::Kind::Image) {
+            quad(d.texture ? d.texture : white_.get(), d.rect.min, d.rect.max, {0, 0}, {1, 1}, c);
+        } else if (font_ && d.text) {
+            glyphs_.clear();
+            font_->layout(d.text->text, d.text->fontSize * d.scale, d.rect, d.text->alignment, glyphs_);
+            for (const GlyphQuad& g : glyphs_)
+                quad(font_->atlas().get(), g.min, g.max, g.uvMin, g.uvMax, c);
+        }
+    }
+    flushDynamic();
+    glDisableVertexAttribArray(GLuint(aColor_));
+    glVertexAttrib4f(GLuint(aColor_), 1, 1, 1, 1);
+}
+
+void GlRenderer::render(const DrawList& list, int width, int height) {
+    if (!program_) return;
+    freeTrash();
+    stats_.drawCalls = 0;
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    glViewport(0, 0, width, height);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    const Vec4& clear = list.view.clearColor;
+    glClearColor(clear.x, clear.y, clear.z, clear.w);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    glUseProgram(program_);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(uTexture_, 0);
+    glEnableVertexAttribArray(GLuint(aPosition_));
+    glEnableVertexAttribArray(GLuint(aUV_));
+    glDisableVertexAttribArray(GLuint(aColor_));
+    glVertexAttrib4f(GLuint(aColor_), 1, 1, 1, 1);
+
+    const Mat4 viewProj = list.view.projection * list.view.view;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    for (const MeshDraw& d : list.opaque)
+        drawMesh(d, viewProj);
+
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const TransparentDraw& t : list.transparent) {
+        if (t.particles)
+            drawParticles(*t.particles, list, viewProj);
+        else if (t.mesh >= 0 && size_t(t.mesh) < list.transparentMeshes.size())
+            drawMesh(list.transparentMeshes[size_t(t.mesh)], viewProj);
+    }
+
+    glDisable(GL_DEPTH_TEST);
+    drawUI(list, width, height);
+    glDepthMask(GL_TRUE);
+}
+
+} // namespace platform::sdl

@@ -1,0 +1,87 @@
+// The OpenGL ES 2.0 renderer: draws a draw list into the bound framebuffer.
+//
+// Unlit: each mesh shows its material's main texture (offset and scale applied, repeating)
+// times the material colour, whose alpha is the opacity. Opaque meshes first, with depth
+// test and depth writes; then transparent meshes and particle billboards back to front,
+// blended, depth-tested without writes; then interface images and text labels on top. Colours
+// are blended premultiplied (textures are premultiplied when uploaded), so translucent edges
+// filter cleanly. The shaders are GLSL ES 1.00, which WebGL 1 also takes.
+//
+// Textures and meshes are uploaded once, on first use, and freed when they go away. A
+// non-power-of-two texture is resized at upload on a GPU without the npot extension.
+//
+//   GlRenderer gl;                       // a GL ES 2 context must be current
+//   std::string why;
+//   if (!gl.init(why)) ...;
+//   gl.setFont(loadGameFont(world));     // null: labels are not drawn
+//   gl.render(buildDrawList(world, view), width, height);
+//
+// Every call needs the same context current; destroy the renderer before the context.
+#pragma once
+
+#include "platform/render/draw_list.h"
+#include "platform/render/font.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform::sdl {
+
+class GlRenderer {
+  public:
+    struct Stats {
+        int drawCalls = 0;
+        int textureUploads = 0; // since init
+        int meshUploads = 0;    // since init
+    };
+
+    GlRenderer();
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Compiles the shaders and makes the fixed buffers; false with the reason on failure.
+    bool init(std::string& reason);
+    bool ready() const { return program_ != 0; }
+    void setFont(std::shared_ptr<const Font> font) { font_ = std::move(font); }
+    const Font* font() const { return font_.get(); }
+
+    // Draws the list into the bound framebuffer of width x height pixels.
+    void render(const DrawList& list, int width, int height);
+    const Stats& stats() const { return stats_; }
+
+    struct Trash; // GPU objects whose owner went away, freed at the next frame
+
+  private:
+    struct DynVertex {
+        float x, y, z, u, v, r, g, b, a;
+    };
+    enum class Wrap { Repeat, Clamp };
+
+    void freeTrash();
+    unsigned textureFor(const Texture* t, Wrap wrap);
+    unsigned upload(const Texture& t);
+    void bindMesh(const Mesh& m, int& indexCount);
+    void drawMesh(const MeshDraw& d, const Mat4& viewProj);
+    void drawParticles(const ParticleSystem& ps, const DrawList& list, const Mat4& viewProj);
+    void drawUI(const DrawList& list, int width, int height);
+    void flushDynamic();
+    void useDynamicLayout();
+
+    std::uint64_t id_;
+    std::shared_ptr<Trash> trash_;
+    std::shared_ptr<const Font> font_;
+    std::shared_ptr<Texture> white_, dot_;
+    bool npot_ = false;
+    unsigned program_ = 0;
+    int aPosition_ = -1, aUV_ = -1, aColor_ = -1;
+    int uMatrix_ = -1, uUVTransform_ = -1, uColor_ = -1, uTexture_ = -1;
+    unsigned dynamicBuffer_ = 0, quadIndexBuffer_ = 0;
+    std::vector<DynVertex> dyn_;
+    std::vector<GlyphQuad> glyphs_;
+    Stats stats_;
+};
+
+} // namespace platform::sdl

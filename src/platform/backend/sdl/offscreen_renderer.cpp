@@ -1,0 +1,154 @@
+#include "platform/backend/sdl/offscreen_renderer.h"
+
+#include "platform/render/view.h"
+#include "platform/world.h"
+
+#include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
+#include <SDL2/SDL.h>
+#include <stb/stb_image_write.h>
+
+#include <cstring>
+
+namespace platform::sdl {
+
+namespace {
+constexpr int kMaxSide = 8192;
+}
+
+OffscreenRenderer::OffscreenRenderer() = default;
+
+OffscreenRenderer::~OffscreenRenderer() {
+    if (context_) {
+        SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), context_);
+        gl_.reset();
+        releaseTarget();
+        SDL_GL_DeleteContext(context_);
+    }
+    if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
+    if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool OffscreenRenderer::fail(std::string why, std::string* reason) {
+    if (failure_.empty()) failure_ = why;
+    if (reason) *reason = failure_;
+    return false;
+}
+
+bool OffscreenRenderer::init(std::string* reason) {
+    if (tried_) return ready_ || fail(failure_, reason);
+    tried_ = true;
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        // A headless run keeps its own Ctrl-C; the offscreen driver needs no display.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return fail(std::string("no video driver for offscreen rendering: ") + SDL_GetError(), reason);
+    sdlVideo_ = true;
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    window_ = SDL_CreateWindow("trainspin offscreen", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!window_) return fail(std::string("no OpenGL ES surface: ") + SDL_GetError(), reason);
+    context_ = SDL_GL_CreateContext(static_cast<SDL_Window*>(window_));
+    if (!context_) return fail(std::string("no OpenGL ES 2 context: ") + SDL_GetError(), reason);
+    gl_ = std::make_unique<GlRenderer>();
+    std::string why;
+    if (!gl_->init(why)) {
+        gl_.reset();
+        return fail("renderer: " + why, reason);
+    }
+    ready_ = true;
+    return true;
+}
+
+void OffscreenRenderer::releaseTarget() {
+    if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
+    if (colour_) glDeleteTextures(1, &colour_);
+    if (depth_) glDeleteRenderbuffers(1, &depth_);
+    framebuffer_ = colour_ = depth_ = 0;
+    width_ = height_ = 0;
+}
+
+bool OffscreenRenderer::resizeTarget(int width, int height) {
+    if (framebuffer_ && width == width_ && height == height_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+        return true;
+    }
+    releaseTarget();
+    glGenFramebuffers(1, &framebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glGenTextures(1, &colour_);
+    glBindTexture(GL_TEXTURE_2D, colour_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour_, 0);
+    glGenRenderbuffers(1, &depth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+    const char* ext = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    const bool depth24 = ext && std::strstr(ext, "GL_OES_depth24");
+    glRenderbufferStorage(GL_RENDERBUFFER, depth24 ? GL_DEPTH_COMPONENT24_OES : GL_DEPTH_COMPONENT16, width,
+                          height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        releaseTarget();
+        return false;
+    }
+    width_ = width;
+    height_ = height;
+    return true;
+}
+
+bool OffscreenRenderer::renderToPixels(World& world, int width, int height, std::vector<std::uint8_t>& rgba,
+                                       std::string* reason) {
+    if (!init(reason)) return false;
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
+        if (reason)
+            *reason = "picture size out of range: " + std::to_string(width) + "x" + std::to_string(height);
+        return false;
+    }
+    SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), context_);
+    if (!fontLoaded_) {
+        gl_->setFont(loadGameFont(world));
+        fontLoaded_ = true;
+    }
+    if (!resizeTarget(width, height)) {
+        if (reason)
+            *reason = "no offscreen framebuffer of " + std::to_string(width) + "x" + std::to_string(height);
+        return false;
+    }
+    buildDrawList(world, mainView(world, {float(width), float(height)}), list_);
+    gl_->render(list_, width, height);
+    rgba.resize(size_t(width) * size_t(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (GLenum e = glGetError(); e != GL_NO_ERROR) {
+        if (reason) *reason = "OpenGL error " + std::to_string(e) + " while drawing";
+        return false;
+    }
+    return true;
+}
+
+bool OffscreenRenderer::renderToPng(World& world, const std::filesystem::path& file, int width, int height,
+                                    std::string* reason) {
+    std::vector<std::uint8_t> px;
+    if (!renderToPixels(world, width, height, px, reason)) return false;
+    // PNG rows run top to bottom; the picture is opaque.
+    std::vector<std::uint8_t> rows(px.size());
+    const size_t row = size_t(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&rows[size_t(height - 1 - y) * row], &px[size_t(y) * row], row);
+    for (size_t i = 3; i < rows.size(); i += 4)
+        rows[i] = 255;
+    if (!stbi_write_png(file.c_str(), width, height, 4, rows.data(), int(row))) {
+        if (reason) *reason = "cannot write " + file.string();
+        return false;
+    }
+    return true;
+}
+
+} // namespace platform::sdl

@@ -1,0 +1,216 @@
+#include "platform/backend/sdl/offscreen_renderer.h"
+#include "platform/input/input.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/rect_transform.h"
+#include "platform/render/ui_image.h"
+#include "platform/render/ui_text.h"
+#include "platform/world.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+using namespace platform;
+
+namespace {
+
+constexpr int W = 160, H = 90;
+
+struct Rgb {
+    int r, g, b;
+};
+
+// One offscreen context for the whole suite: bringing up GL takes a while.
+class Offscreen : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        shots = new sdl::OffscreenRenderer();
+        shots->init(&why);
+    }
+    static void TearDownTestSuite() {
+        delete shots;
+        shots = nullptr;
+    }
+    void SetUp() override {
+        if (!shots->ready()) GTEST_SKIP() << "no OpenGL ES here: " << why;
+        world.log().setEcho(nullptr);
+        world.input().setScreenSize(W, H);
+        auto& camObj = world.createObject("Main Camera");
+        camObj.setTag("MainCamera");
+        camera = &camObj.addComponent<Camera>();
+        world.begin();
+    }
+
+    MeshRenderer& quad(const std::string& name, Vec3 pos, Vec3 scale, Vec4 color,
+                       std::shared_ptr<Texture> tex = nullptr) {
+        auto& o = world.createObject(name);
+        o.transform().setPosition(pos);
+        o.transform().setLocalScale(scale);
+        auto& r = o.addComponent<MeshRenderer>();
+        r.mesh = Mesh::quad();
+        auto m = std::make_shared<Material>();
+        m->color = color;
+        m->mainTexture = std::move(tex);
+        r.setSharedMaterial(m);
+        return r;
+    }
+    void render() {
+        std::string err;
+        ASSERT_TRUE(shots->renderToPixels(world, W, H, pixels, &err)) << err;
+    }
+    Rgb at(Vec2 p) const {
+        const int x = std::clamp(int(p.x), 0, W - 1), y = std::clamp(int(p.y), 0, H - 1);
+        const auto* px = &pixels[(size_t(y) * W + size_t(x)) * 4];
+        return {px[0], px[1], px[2]};
+    }
+    Vec2 screenOf(Vec3 worldPoint) const { return Vec2(camera->worldToScreenPoint(worldPoint)); }
+
+    static inline sdl::OffscreenRenderer* shots = nullptr;
+    static inline std::string why;
+    World world;
+    Camera* camera = nullptr;
+    std::vector<std::uint8_t> pixels;
+};
+
+void expectNear(Rgb got, Rgb want, int tolerance, const char* what) {
+    EXPECT_NEAR(got.r, want.r, tolerance) << what;
+    EXPECT_NEAR(got.g, want.g, tolerance) << what;
+    EXPECT_NEAR(got.b, want.b, tolerance) << what;
+}
+
+TEST_F(Offscreen, AQuadAppearsWhereTheCameraPutsIt) {
+    const Vec3 centre{3, 1, 10};
+    quad("red", centre, {2, 2, 1}, {1, 0, 0, 1});
+    render();
+    const Vec2 c = screenOf(centre);
+    expectNear(at(c), {255, 0, 0}, 2, "centre of the quad");
+    expectNear(at(screenOf(centre + Vec3{0.9f, 0.9f, 0})), {255, 0, 0}, 2, "inside its top-right corner");
+    const Rgb sky = at({2, 2});
+    EXPECT_LT(sky.r, 200) << "outside the quad: the clear colour";
+    EXPECT_GT(sky.b, 200);
+    expectNear(at(screenOf(centre + Vec3{1.2f, 0, 0})), sky, 2, "just right of the quad");
+    expectNear(at(screenOf(centre + Vec3{0, 1.2f, 0})), sky, 2, "just above the quad");
+    EXPECT_GT(c.x, W / 2.0f) << "x to the right";
+    EXPECT_GT(c.y, H / 2.0f) << "y up";
+}
+
+TEST_F(Offscreen, NearerOpaqueHidesFartherAndTranslucentBlends) {
+    quad("near", {-2, 0, 8}, {2, 2, 1}, {0, 1, 0, 1});
+    quad("far", {-2, 0, 12}, {4, 4, 1}, {1, 0, 0, 1}); // drawn later, but behind
+    quad("back", {2, 0, 12}, {2, 2, 1}, {1, 0, 0, 1});
+    quad("glass", {2, 0, 10}, {2, 2, 1}, {0, 0, 1, 0.5f});
+    quad("ghost", {2, 0, 9}, {2, 2, 1}, {1, 1, 1, 0}); // fully faded: draws nothing
+    render();
+    expectNear(at(screenOf({-2, 0, 8})), {0, 255, 0}, 2, "depth test");
+    expectNear(at(screenOf({2, 0, 10})), {128, 0, 128}, 3, "half blue over red");
+}
+
+TEST_F(Offscreen, TranslucentLayersBlendBackToFront) {
+    quad("back", {0, 0, 14}, {4, 4, 1}, {1, 1, 1, 1});
+    // Declared near first: the draw order must still be far to near.
+    quad("nearRed", {0, 0, 9}, {2, 2, 1}, {1, 0, 0, 0.5f});
+    quad("farBlue", {0, 0, 11}, {2, 2, 1}, {0, 0, 1, 0.5f});
+    render();
+    // white -> blue at 0.5 -> (128,128,255); then red at 0.5 -> (191,64,128)
+    expectNear(at(screenOf({0, 0, 10})), {191, 64, 128}, 4, "far blue then near red");
+}
+
+TEST_F(Offscreen, TextureOffsetShiftsThePicture) {
+    // Four texels across: red, red, green, green.
+    const std::vector<std::uint8_t> px = {255, 0, 0, 255, 255, 0, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255};
+    auto tex = Texture::fromPixels("stripes", 4, 1, px);
+    auto& plain = quad("plain", {-2.5f, 0, 10}, {4, 2, 1}, {1, 1, 1, 1}, tex);
+    auto& shifted = quad("shifted", {2.5f, 0, 10}, {4, 2, 1}, {1, 1, 1, 1}, tex);
+    shifted.material()->setTextureOffset("_MainTex", {0.5f, 0});
+    render();
+    expectNear(at(screenOf({-2.5f - 1, 0, 10})), {255, 0, 0}, 3, "plain, left quarter");
+    expectNear(at(screenOf({-2.5f + 1, 0, 10})), {0, 255, 0}, 3, "plain, right quarter");
+    expectNear(at(screenOf({2.5f - 1, 0, 10})), {0, 255, 0}, 3, "shifted, left quarter");
+    expectNear(at(screenOf({2.5f + 1, 0, 10})), {255, 0, 0}, 3, "shifted, right quarter wraps round");
+    EXPECT_EQ(plain.sharedMaterial()->mainTextureOffset, Vec2(0, 0));
+
+    shifted.material()->setTextureScale("_MainTex", {0.5f, 1});
+    shifted.material()->setTextureOffset("_MainTex", {0, 0});
+    render();
+    expectNear(at(screenOf({2.5f + 1, 0, 10})), {255, 0, 0}, 6, "half the texture across the quad");
+}
+
+TEST_F(Offscreen, InterfaceIsDrawnOnTopAndTextShows) {
+    quad("red", {0, 0, 2}, {10, 10, 1}, {1, 0, 0, 1}); // fills the screen, close to the camera
+    auto& img = world.createObject("panel");
+    auto& rt = img.addComponent<RectTransform>();
+    rt.anchor = {0, 0};
+    rt.pivot = {0, 0};
+    rt.size = {80, 80}; // interface pixels: 10 x 10 screen pixels on a 90-pixel-high screen
+    img.addComponent<UIImage>().color = {0, 1, 0, 1};
+
+    auto& label = world.createObject("label");
+    auto& lrt = label.addComponent<RectTransform>();
+    lrt.anchor = {0.5f, 0.5f};
+    lrt.size = {400, 200};
+    auto& text = label.addComponent<UIText>();
+    text.text = "WWW";
+    text.fontSize = 200;
+    text.alignment = UIText::Align::Center;
+    text.color = {1, 1, 1, 1};
+    render();
+
+    expectNear(at({5, 5}), {0, 255, 0}, 2, "image over the 3D scene");
+    expectNear(at({15, 5}), {255, 0, 0}, 2, "beside the image");
+    if (!shots->renderer()->font()) GTEST_SKIP() << "no font: labels are not drawn";
+    int white = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const Rgb p = at({float(x), float(y)});
+            if (p.g > 200 && p.b > 200) ++white;
+        }
+    EXPECT_GT(white, 100) << "the label's glyphs";
+    const Rgb corner = at({W - 2.0f, H - 2.0f});
+    EXPECT_LT(corner.g, 10) << "nothing of the label outside its rectangle";
+}
+
+TEST_F(Offscreen, ParticlesShowAsBillboards) {
+    quad("black", {0, 0, 20}, {40, 40, 1}, {0, 0, 0, 1});
+    auto& ps = world.createObject("stars").addComponent<ParticleSystem>();
+    ps.transform().setPosition({0, 0, 10});
+    ps.speed = 0;
+    ps.size = 3;
+    ps.startColor = ps.endColor = {1, 1, 0, 1};
+    ps.maxParticles = 4;
+    ps.setEmission(false);
+    ps.emit(1);
+    render();
+    const Rgb c = at(screenOf({0, 0, 10}));
+    EXPECT_GT(c.r, 200);
+    EXPECT_GT(c.g, 200);
+    EXPECT_LT(c.b, 30);
+    expectNear(at(screenOf({2.5f, 0, 10})), {0, 0, 0}, 2, "outside the billboard");
+}
+
+TEST_F(Offscreen, WritesAPng) {
+    quad("red", {0, 0, 10}, {2, 2, 1}, {1, 0, 0, 1});
+    const auto file =
+        std::filesystem::temp_directory_path() / ("trainspin-shot-" + std::to_string(::getpid()) + ".png");
+    std::string err;
+    ASSERT_TRUE(shots->renderToPng(world, file, W, H, &err)) << err;
+    auto t = Texture::decode("shot", [&] {
+        std::ifstream in(file, std::ios::binary);
+        return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
+    }());
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->width, W);
+    const auto* mid = &t->pixels[(size_t(H / 2) * W + W / 2) * 4];
+    EXPECT_GT(mid[0], 250);
+    EXPECT_LT(mid[1], 5);
+    EXPECT_FALSE(shots->renderToPng(world, "/nonexistent-dir/x.png", W, H, &err));
+    EXPECT_FALSE(shots->renderToPixels(world, 0, H, pixels, &err));
+    std::filesystem::remove(file);
+}
+
+} // namespace
