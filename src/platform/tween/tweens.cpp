@@ -14,23 +14,26 @@ constexpr double kTimeEpsilon = 1e-7; // as for routine waits: "at or after its 
 constexpr std::size_t kNameCapacity = 47;
 } // namespace
 
-struct Tweens::Slot {
+// The fields a position tween touches every frame come first, within one cache line.
+struct alignas(64) Tweens::Slot {
     Slot() {
         onComplete.reserve(kNameCapacity);
         onUpdate.reserve(kNameCapacity);
     }
 
-    std::uint32_t index = 0;
-    std::uint32_t generation = 0;
-    bool live = false;
+    double startClock = 0;
+    float duration = 0;
     Kind kind = Kind::Position;
     Ease ease = Ease::Linear;
     Space space = Space::Local;
-    float duration = 0;
-    double startClock = 0;
+    bool live = false;
+    bool hasUpdate = false;
     TweenTarget target;
-    FloatProperty property;
     Vec3 from{0}, to{0}; // position from/to; rotate-by: `to` is the amount
+    // -- cold
+    std::uint32_t index = 0;
+    std::uint32_t generation = 0;
+    FloatProperty property;
     Quat qFrom = kIdentity, qTo = kIdentity;
     double vFrom = 0, vTo = 0, vNow = 0;
     GameObject* completeTarget = nullptr;
@@ -91,6 +94,7 @@ Tweens::Slot* Tweens::begin(Kind kind, GameObject& obj, const TweenOptions& o) {
     s.updateTarget = o.onUpdateTarget ? o.onUpdateTarget : &obj;
     s.onComplete.assign(o.onComplete);
     s.onUpdate.assign(o.onUpdate);
+    s.hasUpdate = !s.onUpdate.empty();
     return &s;
 }
 
@@ -204,7 +208,7 @@ bool Tweens::apply(Slot& s, double f, bool end) {
 }
 
 void Tweens::notifyUpdate(Slot& s) {
-    if (s.onUpdate.empty()) return;
+    if (!s.hasUpdate) return;
     const bool carriesValue = s.kind == Kind::Value || s.kind == Kind::Property;
     s.updateTarget->sendMessage(s.onUpdate, carriesValue ? CallArg{static_cast<float>(s.vNow)} : CallArg{});
 }
@@ -238,7 +242,7 @@ void Tweens::advance(float) {
         notifyComplete(s);
     }
     advancing_ = false;
-    compact();
+    if (order_.size() != live_) compact(); // only when some have ended or stopped
 }
 
 void Tweens::compact() {
