@@ -119,7 +119,8 @@ AnimationClip readClip(const json& c, LoadContext& ctx) {
             auto vec3 = [&ctx](const json& v, Vec3& out) { FieldCodec<Vec3>::read(v, out, ctx); };
             if (auto p = cj.find("path"); p != cj.end()) FieldCodec<std::string>::read(*p, tc.path, ctx);
             if (auto p = cj.find("position"); p != cj.end()) tc.position = readKeys<Vec3Key>(*p, ctx, vec3);
-            if (auto p = cj.find("rotation"); p != cj.end()) tc.eulerRotation = readKeys<Vec3Key>(*p, ctx, vec3);
+            if (auto p = cj.find("rotation"); p != cj.end())
+                tc.eulerRotation = readKeys<Vec3Key>(*p, ctx, vec3);
             if (auto p = cj.find("scale"); p != cj.end()) tc.scale = readKeys<Vec3Key>(*p, ctx, vec3);
             if (auto p = cj.find("quaternion"); p != cj.end())
                 tc.rotation = readKeys<QuatKey>(*p, ctx, [&ctx](const json& v, Quat& out) {
@@ -155,7 +156,10 @@ json writeVec3Keys(const std::vector<Vec3Key>& keys) {
 }
 
 json writeClip(const AnimationClip& clip) {
-    json c = {{"name", clip.name}, {"length", clip.length}, {"wrap", wrapName(clip.wrapMode)}, {"layer", clip.layer}};
+    json c = {{"name", clip.name},
+              {"length", clip.length},
+              {"wrap", wrapName(clip.wrapMode)},
+              {"layer", clip.layer}};
     json curves = json::array();
     for (const TransformCurves& tc : clip.curves) {
         json cj = {{"path", tc.path}};
@@ -196,7 +200,8 @@ json saveClips(const AnimationPlayer& player, SaveContext& ctx) {
     json out = json::array();
     if (const json* names = ctx.originOf(&player))
         for (const json& n : *names)
-            if (const AnimationClip* clip = player.clip(n.get<std::string>())) out.push_back(writeClip(*clip));
+            if (const AnimationClip* clip = player.clip(n.get<std::string>()))
+                out.push_back(writeClip(*clip));
     return out;
 }
 

@@ -91,7 +91,8 @@ class LoadContext {
     // Runs `fix` once every object of the scene exists (references are resolved there), with
     // `where` as it is now.
     virtual void defer(std::function<void(LoadContext&)> fix) = 0;
-    // An object by name (the first in scene order, active or not) or by "Parent/Child" path.
+    // An object by name (the first in scene order, active or not) or by "Parent/Child" path
+    // ("/Parent/Child" from a root object, when an object of the same name comes first).
     virtual GameObject* findObject(std::string_view nameOrPath) = 0;
     // Reads an engine resource (material, texture, ...) of the kind registered for `type`.
     virtual std::shared_ptr<void> resource(std::type_index type, const nlohmann::json& value) = 0;

@@ -75,6 +75,7 @@ class Loader final : public LoadContext {
     GameObject* findObject(std::string_view nameOrPath) override {
         if (GameObject* o = world_.findAny(nameOrPath)) return o;
         if (nameOrPath.find('/') == std::string_view::npos) return nullptr;
+        if (nameOrPath.front() == '/') nameOrPath.remove_prefix(1);
         GameObject* at = nullptr;
         size_t start = 0;
         while (start <= nameOrPath.size()) {
@@ -189,9 +190,13 @@ class Loader final : public LoadContext {
             const fs::path shown = shownAs.parent_path() / rel;
             for (auto& d : docs_)
                 if (d->name == shown.generic_string())
-                    fail(entry, inQuotes(shown.generic_string()) + " is included twice");
+                    fail(entry,
+                         inQuotes(rel) +
+                             " is already part of the scene (an include cycle, or a file included twice)");
             auto included = readFile(file);
-            if (!included) fail(entry, "cannot read included file " + inQuotes(shown.generic_string()));
+            if (!included)
+                fail(entry,
+                     "cannot read included file " + inQuotes(rel) + " (" + shown.generic_string() + ")");
             addDocument(std::move(*included), file, shown);
         }
     }

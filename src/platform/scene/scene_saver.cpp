@@ -27,10 +27,12 @@ class Saver final : public SaveContext {
 
     std::string objectName(const GameObject& o) override {
         if (world_.findAny(o.name()) == &o) return o.name();
+        // Another object of that name comes first: the path from the root, which a leading '/'
+        // marks. (Siblings of one name cannot be told apart.)
         std::string path = o.name();
         for (const GameObject* p = o.parent(); p; p = p->parent())
             path = p->name() + "/" + path;
-        return path;
+        return "/" + path;
     }
     json resource(std::type_index type, const std::shared_ptr<const void>& value) override {
         const ResourceKind* kind = findResourceKind(type);
