@@ -95,11 +95,6 @@ TEST_F(TrainSounds, PlayStartsTheChannelFromTheBeginningAndRestartsIt) {
     EXPECT_GT(heard(), 0.1f); // well into the clip
     handler->play(2);         // cuts itself and begins again
     EXPECT_EQ(heard(), 0.0f);
-    EXPECT_EQ(trace.back(), (nlohmann::json{{"t", trace.back()["t"]},
-                                            {"frame", trace.back()["frame"]},
-                                            {"type", "sound"},
-                                            {"op", "play"},
-                                            {"channel", 2}}));
 }
 
 TEST_F(TrainSounds, VolumeFadesAreLinearFromThePresentVolume) {
@@ -198,4 +193,24 @@ TEST(soundHandlerTrain2, TheSecondTravelSoundAlwaysFadesFromTheVolumeLastApplied
         }
         soundHandler::resetStatics();
     }
+}
+
+TEST_F(TrainSounds, EveryStartAndFadeIsTraced) {
+    startScene();
+    trace.clear();
+    handler->play(0);
+    handler->volumeTo(4, 0.05f, 2.0f);
+    handler->volumeToTrain2LOW(4.0f);
+    ASSERT_EQ(trace.size(), 3u);
+    auto fields = [](nlohmann::json e) {
+        e.erase("t");
+        e.erase("frame");
+        return e;
+    };
+    EXPECT_EQ(fields(trace[0]), (nlohmann::json{{"type", "sound"}, {"op", "play"}, {"channel", 0}}));
+    EXPECT_EQ(fields(trace[1]),
+              (nlohmann::json{
+                  {"type", "sound"}, {"op", "fade"}, {"channel", 4}, {"to", 0.05f}, {"seconds", 2.0f}}));
+    EXPECT_EQ(fields(trace[2]),
+              (nlohmann::json{{"type", "sound"}, {"op", "train2"}, {"to", 0.15f}, {"seconds", 4.0f}}));
 }
