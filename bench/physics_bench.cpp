@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+
 using namespace platform;
 
 namespace {
@@ -17,7 +19,9 @@ void fill(World& world) {
     GameObject& parent = world.createObject("parent");
     parent.transform().setEulerAngles({0, 0, 30});
     for (int i = 0; i < 100; ++i) {
-        GameObject& o = world.createObject("c" + std::to_string(i), i % 3 == 0 ? &parent : nullptr);
+        char name[16];
+        std::snprintf(name, sizeof name, "c%d", i);
+        GameObject& o = world.createObject(name, i % 3 == 0 ? &parent : nullptr);
         o.transform().setLocalPosition({float(i % 10) * 3 - 15, float(i / 10) * 3 - 15, float(i % 7)});
         o.transform().setLocalEulerAngles({0, float(i * 11), float(i * 7)});
         switch (i % 3) {
@@ -40,12 +44,14 @@ void BM_RaycastHundredColliders(benchmark::State& state) {
     fill(world);
     RaycastHit hit;
     int n = 0;
+    int64_t hits = 0;
     for (auto _ : state) {
         const float x = float(n++ % 30) - 15;
         const bool got = world.physics().raycast({{x, 0.5f, -20}, {0, 0, 1}}, 100, hit);
-        benchmark::DoNotOptimize(got);
+        hits += got;
         benchmark::DoNotOptimize(hit);
     }
+    state.counters["hitRate"] = benchmark::Counter(double(hits) / double(state.iterations()));
 }
 BENCHMARK(BM_RaycastHundredColliders);
 

@@ -47,4 +47,9 @@ bool BoxCollider::localInterval(const Vec3& origin, const Vec3& dir, float& ente
     return boxInterval(center - half, center + half, origin, dir, enter, exit);
 }
 
+void BoxCollider::localBounds(Vec3& c, float& radius) const {
+    c = center;
+    radius = length(glm::abs(size) * 0.5f);
+}
+
 } // namespace platform

@@ -17,6 +17,7 @@ class BoxCollider : public Collider {
 
   protected:
     bool localInterval(const Vec3& origin, const Vec3& dir, float& enter, float& exit) const override;
+    void localBounds(Vec3& center, float& radius) const override;
 };
 
 // The slab test for an axis-aligned box [lo, hi]; shared with the other shapes.

@@ -43,6 +43,9 @@ class Collider : public Component {
     // the shape; false when the line misses it.
     virtual bool localInterval(const Vec3& origin, const Vec3& dir, float& enter, float& exit) const = 0;
 
+    // A sphere around the shape in local space: ray casts skip what cannot be hit cheaply.
+    virtual void localBounds(Vec3& center, float& radius) const = 0;
+
   private:
     uint64_t serial_;
 };

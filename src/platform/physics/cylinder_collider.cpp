@@ -41,4 +41,9 @@ bool CylinderCollider::localInterval(const Vec3& origin, const Vec3& dir, float&
     return true;
 }
 
+void CylinderCollider::localBounds(Vec3& c, float& r) const {
+    c = center;
+    r = std::sqrt(radius * radius + height * height * 0.25f);
+}
+
 } // namespace platform

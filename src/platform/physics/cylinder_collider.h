@@ -21,6 +21,7 @@ class CylinderCollider : public Collider {
 
   protected:
     bool localInterval(const Vec3& origin, const Vec3& dir, float& enter, float& exit) const override;
+    void localBounds(Vec3& center, float& radius) const override;
 };
 
 } // namespace platform

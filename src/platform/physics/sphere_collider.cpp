@@ -32,4 +32,9 @@ bool SphereCollider::localInterval(const Vec3& origin, const Vec3& dir, float& e
     return true;
 }
 
+void SphereCollider::localBounds(Vec3& c, float& r) const {
+    c = center;
+    r = std::abs(radius);
+}
+
 } // namespace platform

@@ -18,6 +18,7 @@ class SphereCollider : public Collider {
 
   protected:
     bool localInterval(const Vec3& origin, const Vec3& dir, float& enter, float& exit) const override;
+    void localBounds(Vec3& center, float& radius) const override;
 };
 
 } // namespace platform
