@@ -1,6 +1,6 @@
 // Tween benchmarks: one frame of 10,000 running position tweens (target: 150 us or less), and
 // a start-to-completion cycle that must allocate nothing once the pool is warm. Allocations
-// are counted by replacing the global operator new in this binary.
+// are counted by replacing the global operator new in this binary (benchalloc::count()).
 #include "platform/component.h"
 #include "platform/tween/tweens.h"
 #include "platform/world.h"
@@ -15,6 +15,13 @@
 namespace {
 std::atomic<std::size_t> g_allocations{0};
 } // namespace
+
+namespace benchalloc {
+// Allocations made so far by this binary (also read by the animation benchmark).
+std::size_t count() {
+    return g_allocations.load(std::memory_order_relaxed);
+}
+} // namespace benchalloc
 
 // Out of line, so that the compiler does not pair an inlined malloc with a delete.
 [[gnu::noinline]] void* operator new(std::size_t n) {

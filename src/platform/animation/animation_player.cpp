@@ -56,6 +56,10 @@ std::size_t AnimationPlayer::clipCount() const {
     return states_.size();
 }
 
+const AnimationClip& AnimationPlayer::clipAt(std::size_t i) const {
+    return *states_.at(i).clip;
+}
+
 double AnimationPlayer::clockNow() const {
     if (pausedAt_ >= 0) return pausedAt_;
     return world().time().time;
@@ -335,9 +339,12 @@ void AnimationPlayer::blend(double now) {
         }
     }
     if (active_.empty()) return;
-    std::stable_sort(active_.begin(), active_.end(), [&](std::size_t a, std::size_t b) {
-        return states_[a].clip->layer > states_[b].clip->layer;
-    });
+    // Highest layer first, clip order within a layer. A handful of clips: an insertion sort,
+    // which unlike std::stable_sort needs no buffer.
+    for (std::size_t k = 1; k < active_.size(); ++k)
+        for (std::size_t j = k;
+             j > 0 && states_[active_[j - 1]].clip->layer < states_[active_[j]].clip->layer; --j)
+            std::swap(active_[j - 1], active_[j]);
     for (Accum& a : accum_)
         a = Accum{};
 

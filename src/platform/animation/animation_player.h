@@ -63,6 +63,8 @@ class AnimationPlayer : public Component {
     bool hasClip(std::string_view name) const;
     const AnimationClip* clip(std::string_view name) const;
     std::size_t clipCount() const;
+    // The clips in the order they were added (for tools); i below clipCount().
+    const AnimationClip& clipAt(std::size_t i) const;
 
     bool play(std::string_view name);
     bool crossFade(std::string_view name, float fadeLength = kCrossFadeTime);
