@@ -1,0 +1,190 @@
+// The app as the command line drives it, in-process: a small scene with a chatty component,
+// scripted input, the trace, sound capture, the scene check and the exit statuses.
+#include "app/app.h"
+
+#include "platform/component.h"
+#include "platform/scene/registry.h"
+#include "platform/world.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every half second: a log line with a random draw, and a trace event of its own.
+class Chatter : public platform::Component {
+  public:
+    void update() override {
+        if (++frames_ % 30 != 0) return;
+        const int draw = world().random().range(0, 1000);
+        world().log().write("tick " + std::to_string(frames_) + " " + std::to_string(draw));
+        world().trace().emit("chat", {{"draw", draw}});
+    }
+    void clicked() { world().log().write("clicked"); }
+    std::span<const platform::Callable> callables() const override {
+        static const platform::Callable table[] = {platform::method<&Chatter::clicked>("clicked")};
+        return table;
+    }
+
+  private:
+    int frames_ = 0;
+};
+const platform::Registration<Chatter> kChatter{"app_test.Chatter"};
+
+class Needs : public platform::Component {};
+const platform::Registration<Needs> kNeeds{"app_test.Needs", {}, {.objects = {"app_test_object"}}};
+
+const char* kScene = R"({"objects": [
+  {"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 0, -8]},
+   "components": [{"type": "Camera"}]},
+  {"name": "button", "components": [
+    {"type": "RectTransform", "anchor": [0, 0], "pivot": [0, 0], "size": [100, 100]},
+    {"type": "UIButton", "target": "button", "method": "clicked"},
+    {"type": "app_test.Chatter"}]}
+]})";
+
+class AppRun : public testing::Test {
+  protected:
+    AppRun()
+        : dir(fs::temp_directory_path() / ("trainspin-app-" + std::to_string(::getpid()) + "-" + name())) {
+        fs::create_directories(dir);
+        write("scene.json", kScene);
+        write("assets/.keep", "");
+        write("press.input", "0.5 tap @button\n");
+    }
+    ~AppRun() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    static std::string name() { return testing::UnitTest::GetInstance()->current_test_info()->name(); }
+    fs::path write(const std::string& file, const std::string& text) {
+        fs::create_directories((dir / file).parent_path());
+        std::ofstream(dir / file, std::ios::binary) << text;
+        return dir / file;
+    }
+    std::string read(const std::string& file) {
+        std::ifstream in(dir / file, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    // Runs the app headless on the test scene with `more` arguments.
+    int run(std::vector<std::string> more) {
+        std::vector<std::string> args = {"--headless",
+                                         "--scene",
+                                         (dir / "scene.json").string(),
+                                         "--assets",
+                                         (dir / "assets").string(),
+                                         "--settings",
+                                         (dir / ("settings-" + std::to_string(runs++) + ".ini")).string()};
+        args.insert(args.end(), more.begin(), more.end());
+        return app::run(args, dir / "trainspin");
+    }
+    fs::path dir;
+    int runs = 0;
+};
+
+TEST_F(AppRun, SameOptionsGiveTheSameTraceByteForByte) {
+    ASSERT_EQ(run({"--until", "3", "--seed", "7", "--input", (dir / "press.input").string(), "--trace",
+                   (dir / "a.jsonl").string()}),
+              0);
+    ASSERT_EQ(run({"--until", "3", "--seed", "7", "--input", (dir / "press.input").string(), "--trace",
+                   (dir / "b.jsonl").string()}),
+              0);
+    const std::string a = read("a.jsonl");
+    EXPECT_EQ(a, read("b.jsonl"));
+    // What is in it: log lines as events, the click of the scripted tap, the game's own events.
+    EXPECT_NE(a.find(R"({"t":0.5,"frame":30,"type":"log","text":"tick 30 )"), std::string::npos) << a;
+    EXPECT_NE(a.find(R"("type":"log","text":"clicked"})"), std::string::npos) << a;
+    EXPECT_NE(a.find(R"("type":"chat","draw":)"), std::string::npos);
+    // another seed draws other numbers
+    ASSERT_EQ(run({"--until", "3", "--seed", "8", "--trace", (dir / "c.jsonl").string()}), 0);
+    EXPECT_NE(a, read("c.jsonl"));
+}
+
+TEST_F(AppRun, UntilCountsGameSecondsAtTheGivenRate) {
+    ASSERT_EQ(run({"--until", "2", "--fps", "30", "--trace", (dir / "t.jsonl").string()}), 0);
+    const std::string t = read("t.jsonl");
+    EXPECT_NE(t.find(R"({"t":2.0,"frame":60,"type":"log","text":"tick 60 )"), std::string::npos) << t;
+    EXPECT_EQ(t.find(R"("frame":61)"), std::string::npos);
+}
+
+TEST_F(AppRun, AudioOutHoldsExactlyTheRunsSamples) {
+    // 48000 / 7 is not whole: the fraction is carried, so 3 s give exactly 144000 frames.
+    ASSERT_EQ(run({"--until", "3", "--fps", "7", "--audio-out", (dir / "out.wav").string()}), 0);
+    const std::string wav = read("out.wav");
+    ASSERT_GT(wav.size(), 44u);
+    const size_t data = wav.find("data");
+    ASSERT_NE(data, std::string::npos);
+    std::uint32_t bytes = 0;
+    std::memcpy(&bytes, wav.data() + data + 4, 4);
+    EXPECT_EQ(bytes, 144000u * 2 * 4); // stereo float
+}
+
+struct Bad {
+    std::vector<std::string> args;
+    const char* file = nullptr; // written to the test folder first
+    const char* text = nullptr;
+};
+
+TEST_F(AppRun, BadArgumentsSceneOrInputExitWithTwo) {
+    write("bad.json", "{\"objects\": [{\"name\": 3}]}");
+    write("bad.input", "1 tap\n");
+    write("ghost.input", "1 tap @ghost\n");
+    const std::vector<std::vector<std::string>> cases = {
+        {"--fps", "0"},
+        {"--until"},
+        {"--screen", "800by600"},
+        {"--bogus"},
+        {"--demo", "--input", "x.input"},
+        {"--scene", (dir / "bad.json").string()},
+        {"--scene", (dir / "missing.json").string()},
+        {"--input", (dir / "bad.input").string()},
+        {"--input", (dir / "ghost.input").string()},
+        {"--input", (dir / "missing.input").string()},
+        {"--trace", (dir / "no/such/folder/t.jsonl").string()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.empty() ? "" : c.front() + (c.size() > 1 ? " " + c[1] : ""));
+        EXPECT_EQ(run(c), 2);
+    }
+}
+
+TEST_F(AppRun, CheckSceneExitsWithOneWhenSomethingIsMissing) {
+    // The test binary registers app_test.Needs, whose code looks up "app_test_object".
+    EXPECT_EQ(run({"--check-scene"}), 1);
+    write("scene.json", R"({"objects": [{"name": "app_test_object"}, {"name": "x", "components": [
+        {"type": "UIImage", "sprite": "Textures/none"}]}]})");
+    testing::internal::CaptureStdout();
+    const int status = run({"--check-scene"});
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(out.find("app_test_object"), std::string::npos);
+    EXPECT_NE(out.find("scene.json:2:39: missing asset \"Textures/none\"\n"), std::string::npos) << out;
+}
+
+TEST_F(AppRun, HelpAndVersion) {
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(app::run({"--version"}, dir / "trainspin"), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout().rfind("trainspin ", 0), 0u);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(app::run({"--help"}, dir / "trainspin"), 0);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("--check-scene"), std::string::npos);
+}
+
+TEST_F(AppRun, TraceOnStdoutCarriesTheLogLinesInstead) {
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(run({"--until", "0.5", "--trace", "-"}), 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.find("\ntick"), std::string::npos);
+    EXPECT_EQ(out.rfind("{\"t\":", 0), 0u);
+    EXPECT_NE(out.find(R"("type":"log","text":"tick 30)"), std::string::npos) << out;
+}
+
+} // namespace

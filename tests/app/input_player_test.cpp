@@ -1,0 +1,146 @@
+// Playing an input script into the input model: frames, phases, delta times, and `@Name`
+// resolved through the main camera or a UI rectangle at the event's frame.
+#include "app/input_script.h"
+
+#include "platform/input/input.h"
+#include "platform/render/camera.h"
+#include "platform/render/rect_transform.h"
+#include "platform/world.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::TouchPhase;
+using platform::Vec2;
+
+class ScriptPlayer : public testing::Test {
+  protected:
+    ScriptPlayer() : scope(world) {
+        world.log().setEcho(nullptr);
+        world.input().setScreenSize(1920, 1080);
+        auto& cam = world.createObject("Main Camera");
+        cam.setTag("MainCamera");
+        cam.transform().setPosition({0, 0, -8});
+        cam.addComponent<platform::Camera>();
+        world.begin();
+    }
+    // Feeds and steps one frame; the touches the game saw in it.
+    std::vector<platform::Touch> frame(app::InputScriptPlayer& p) {
+        p.feed(world);
+        world.step(1 / 60.0f);
+        return world.input().touches();
+    }
+    platform::World world;
+    platform::World::Current scope;
+};
+
+TEST_F(ScriptPlayer, SwipeBeginsMovesOncePerFrameAndEndsAFrameLater) {
+    const auto script = app::InputScript::parse("0 swipe 100 100 60 30 0.05", "s.input");
+    app::InputScriptPlayer p(script, 60);
+    struct Expect {
+        TouchPhase phase;
+        Vec2 pos;
+    };
+    const Expect frames[] = {{TouchPhase::Began, {100, 100}},
+                             {TouchPhase::Moved, {120, 110}},
+                             {TouchPhase::Moved, {140, 120}},
+                             {TouchPhase::Moved, {160, 130}},
+                             {TouchPhase::Ended, {160, 130}}};
+    for (const Expect& e : frames) {
+        const auto t = frame(p);
+        ASSERT_EQ(t.size(), 1u);
+        EXPECT_EQ(t[0].fingerId, 0);
+        EXPECT_EQ(t[0].phase, e.phase);
+        EXPECT_EQ(t[0].position, e.pos);
+        if (e.phase == TouchPhase::Ended) {
+            EXPECT_FLOAT_EQ(t[0].deltaTime, 1 / 60.0f);
+        }
+    }
+    EXPECT_TRUE(frame(p).empty());
+    EXPECT_TRUE(p.finished());
+}
+
+TEST_F(ScriptPlayer, SwipeOfNoLengthStillMovesOnce) {
+    const auto script = app::InputScript::parse("0 swipe 0 0 10 0 0", "s.input");
+    app::InputScriptPlayer p(script, 60);
+    EXPECT_EQ(frame(p)[0].phase, TouchPhase::Began);
+    EXPECT_EQ(frame(p)[0].position, Vec2(10, 0));
+    EXPECT_EQ(frame(p)[0].phase, TouchPhase::Ended);
+}
+
+TEST_F(ScriptPlayer, EventsApplyInTheFirstFrameAtOrAfterTheirTimeInFileOrder) {
+    // At 60 fps frame n ends at (n + 1) / 60 s: 0.5 s is frame 29, 0.51 s frame 30.
+    const auto script = app::InputScript::parse(
+        "0.51 touch-begin 2 5 5\n0.5 touch-begin 1 1 1\n0.5 touch-begin 0 2 2\n", "s.input");
+    app::InputScriptPlayer p(script, 60);
+    for (int i = 0; i < 29; ++i)
+        EXPECT_TRUE(frame(p).empty());
+    auto t = frame(p);
+    ASSERT_EQ(t.size(), 2u);
+    EXPECT_EQ(t[0].fingerId, 1); // file order
+    EXPECT_EQ(t[1].fingerId, 0);
+    EXPECT_NEAR(world.time().time, 0.5, 1e-6);
+    t = frame(p);
+    ASSERT_EQ(t.size(), 3u);
+    EXPECT_EQ(t[2].fingerId, 2);
+    EXPECT_EQ(t[2].phase, TouchPhase::Began);
+}
+
+TEST_F(ScriptPlayer, TapEndsFiftyMillisecondsLater) {
+    const auto script = app::InputScript::parse("0 tap 10 20", "s.input");
+    app::InputScriptPlayer p(script, 60);
+    EXPECT_EQ(frame(p)[0].phase, TouchPhase::Began);
+    EXPECT_TRUE(world.input().getMouseButtonDown(0)); // the primary finger drives the button
+    EXPECT_EQ(frame(p)[0].phase, TouchPhase::Stationary);
+    auto t = frame(p); // ends at 0.05 s, frame 2
+    EXPECT_EQ(t[0].phase, TouchPhase::Ended);
+    EXPECT_TRUE(world.input().getMouseButtonUp(0));
+}
+
+TEST_F(ScriptPlayer, MouseEvents) {
+    const auto script =
+        app::InputScript::parse("0 mouse-move 5 6\n0.02 mouse-down 7 8\n0.04 mouse-up 9 9", "s.input");
+    app::InputScriptPlayer p(script, 60);
+    frame(p);
+    EXPECT_EQ(world.input().mousePosition(), Vec2(5, 6));
+    frame(p);
+    EXPECT_TRUE(world.input().getMouseButtonDown(0));
+    EXPECT_EQ(world.input().mousePosition(), Vec2(7, 8));
+    frame(p);
+    EXPECT_TRUE(world.input().getMouseButtonUp(0));
+    EXPECT_TRUE(world.input().touches().empty());
+}
+
+TEST_F(ScriptPlayer, NamedTargetsThroughTheCameraOrTheirRectangle) {
+    auto& wheel = world.createObject("wheel");
+    wheel.transform().setPosition({0, 0, 0}); // straight ahead: the screen's centre
+    auto& button = world.createObject("button");
+    auto& rt = button.addComponent<platform::RectTransform>();
+    rt.anchor = {1, 1};
+    rt.pivot = {1, 1};
+    rt.size = {100, 50};
+    rt.offset = {-20, -10}; // interface pixels; 1080 / 720 = 1.5 screen pixels each
+    const auto script = app::InputScript::parse(
+        "0 touch-begin 0 @wheel+10,-5\n0 touch-begin 1 @button\n0.02 touch-move 0 @wheel", "s.input");
+    ASSERT_FALSE(script.checkTargets(world));
+    app::InputScriptPlayer p(script, 60);
+    auto t = frame(p);
+    ASSERT_EQ(t.size(), 2u);
+    EXPECT_NEAR(t[0].position.x, 970, 1e-3);
+    EXPECT_NEAR(t[0].position.y, 535, 1e-3);
+    EXPECT_NEAR(t[1].position.x, 1920 - 30 - 75, 1e-3);
+    EXPECT_NEAR(t[1].position.y, 1080 - 15 - 37.5, 1e-3);
+    // resolved again at the event's own frame
+    wheel.transform().setPosition({0, 1, 0});
+    t = frame(p);
+    EXPECT_NEAR(t[0].position.x, 960, 1e-3);
+    EXPECT_GT(t[0].position.y, 540);
+}
+
+TEST_F(ScriptPlayer, NamesThatTheSceneLacks) {
+    const auto script = app::InputScript::parse("0 tap 1 1\n0 tap @ghost", "s.input");
+    EXPECT_EQ(script.checkTargets(world), "s.input:2: no object named \"ghost\" in the scene");
+}
+
+} // namespace

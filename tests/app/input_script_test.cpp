@@ -1,0 +1,103 @@
+// Input scripts: the grammar, line by line, and malformed lines named by file and line.
+#include "app/input_script.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using app::InputScript;
+using app::ScriptError;
+using Verb = app::ScriptEvent::Verb;
+
+struct Good {
+    const char* line;
+    double time;
+    Verb verb;
+    int finger;
+    const char* name;
+    float x, y;   // the point, or the offset of a named target
+    float dx, dy; // swipe
+    double seconds;
+};
+
+const Good kGood[] = {
+    {"0 touch-begin 0 100 200", 0, Verb::TouchBegin, 0, "", 100, 200, 0, 0, 0},
+    {"1.5 touch-move 3 -10 20.5", 1.5, Verb::TouchMove, 3, "", -10, 20.5f, 0, 0, 0},
+    {"2 touch-end 0 @spinCylinder", 2, Verb::TouchEnd, 0, "spinCylinder", 0, 0, 0, 0, 0},
+    {"2 touch-cancel 1", 2, Verb::TouchCancel, 1, "", 0, 0, 0, 0, 0},
+    {"3 mouse-move 5 6", 3, Verb::MouseMove, 0, "", 5, 6, 0, 0, 0},
+    {"3 mouse-down @LanguageButton+-12,30.5", 3, Verb::MouseDown, 0, "LanguageButton", -12, 30.5f, 0, 0, 0},
+    {"3 mouse-up 0 0   # lifted", 3, Verb::MouseUp, 0, "", 0, 0, 0, 0, 0},
+    {"4 tap @button_start_inside", 4, Verb::Tap, 0, "button_start_inside", 0, 0, 0, 0, 0},
+    {"  18\tswipe @spinCylinder+120,-80 0 220 0.2", 18, Verb::Swipe, 0, "spinCylinder", 120, -80, 0, 220,
+     0.2},
+    {"5 tap @\"bg 1\"+1,2", 5, Verb::Tap, 0, "bg 1", 1, 2, 0, 0, 0},
+    {"6 swipe 10 20 -300 0 0", 6, Verb::Swipe, 0, "", 10, 20, -300, 0, 0},
+};
+
+TEST(InputScript, ParsesEachVerb) {
+    for (const Good& g : kGood) {
+        SCOPED_TRACE(g.line);
+        const InputScript s = InputScript::parse(g.line, "t.input");
+        ASSERT_EQ(s.events.size(), 1u);
+        const app::ScriptEvent& e = s.events[0];
+        EXPECT_EQ(e.time, g.time);
+        EXPECT_EQ(e.verb, g.verb);
+        EXPECT_EQ(e.finger, g.finger);
+        EXPECT_EQ(e.target.name, g.name);
+        const platform::Vec2 xy = e.target.name.empty() ? e.target.point : e.target.offset;
+        EXPECT_EQ(xy, platform::Vec2(g.x, g.y));
+        EXPECT_EQ(e.delta, platform::Vec2(g.dx, g.dy));
+        EXPECT_EQ(e.seconds, g.seconds);
+        EXPECT_EQ(e.line, 1);
+    }
+}
+
+TEST(InputScript, CommentsAndBlankLinesAreSkippedAndLinesCounted) {
+    const InputScript s =
+        InputScript::parse("# the demo\n\n   \n1 tap 5 5 # start\r\n# end\n2 tap 6 6", "t.input");
+    ASSERT_EQ(s.events.size(), 2u);
+    EXPECT_EQ(s.events[0].line, 4);
+    EXPECT_EQ(s.events[1].line, 6);
+}
+
+struct Bad {
+    const char* text;
+    const char* message;
+};
+
+const Bad kBad[] = {
+    {"tap 1 2", "t.input:1: expected a time in seconds, got \"tap\""},
+    {"1", "t.input:1: a verb must follow the time"},
+    {"-1 tap 1 2", "t.input:1: the time must not be negative"},
+    {"nan tap 1 2", "t.input:1: expected a time in seconds, got \"nan\""},
+    {"1 tuch-begin 0 1 2", "t.input:1: unknown verb \"tuch-begin\""},
+    {"1 touch-begin 0 1", "t.input:1: touch-begin needs a position: X Y or @Name"},
+    {"1 touch-begin 100 1", "t.input:1: finger must be a whole number from 0 to 31, got \"100\""},
+    {"1 touch-begin 1.5 1 2", "t.input:1: finger must be a whole number from 0 to 31, got \"1.5\""},
+    {"1 touch-begin 32 1 2", "t.input:1: finger must be a whole number from 0 to 31, got \"32\""},
+    {"1 touch-cancel", "t.input:1: touch-cancel needs a finger number"},
+    {"1 touch-move 0 x 2", "t.input:1: expected X in pixels, got \"x\""},
+    {"1 tap 1 2 3", "t.input:1: unexpected \"3\" after tap"},
+    {"1 tap @", "t.input:1: \"@\": @ needs an object name"},
+    {"1 tap @a+1", "t.input:1: \"@a+1\": expected @Name or @Name+DX,DY"},
+    {"1 tap @a+1,y", "t.input:1: \"@a+1,y\": expected @Name or @Name+DX,DY"},
+    {"1 tap @\"bg 1", "t.input:1: a quote is not closed"},
+    {"1 swipe @a 10 0", "t.input:1: swipe needs TARGET DX DY SECONDS"},
+    {"1 swipe @a 10 0 -1", "t.input:1: the swipe's length must not be negative"},
+    {"1 tap 1 2\n\n2 mouse-down 1", "t.input:3: mouse-down needs a position: X Y or @Name"},
+};
+
+TEST(InputScript, MalformedLinesNameFileAndLine) {
+    for (const Bad& b : kBad) {
+        SCOPED_TRACE(b.text);
+        try {
+            InputScript::parse(b.text, "t.input");
+            ADD_FAILURE() << "parsed";
+        } catch (const ScriptError& e) {
+            EXPECT_STREQ(e.what(), b.message);
+        }
+    }
+}
+
+} // namespace

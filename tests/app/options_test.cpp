@@ -1,0 +1,95 @@
+// The command line: each option's value form and its bounds.
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Options, ValuesAsNextWordOrAfterEquals) {
+    app::Options o;
+    ASSERT_FALSE(app::parseOptions({"--headless",
+                                    "--until",
+                                    "12.5",
+                                    "--fps=30",
+                                    "--seed",
+                                    "4294967295",
+                                    "--scene",
+                                    "s.json",
+                                    "--assets=a",
+                                    "--screen",
+                                    "800x600",
+                                    "--settings",
+                                    "x.ini",
+                                    "--device-language",
+                                    "fr_FR.UTF-8",
+                                    "--input",
+                                    "i",
+                                    "--trace",
+                                    "-",
+                                    "--shot",
+                                    "1.5:a.png",
+                                    "--shot=3:b.png",
+                                    "--audio-out",
+                                    "o.wav",
+                                    "--check-scene"},
+                                   o));
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.until, 12.5);
+    EXPECT_EQ(o.fps, 30);
+    EXPECT_EQ(o.seed, 4294967295u);
+    EXPECT_EQ(o.scene, "s.json");
+    EXPECT_EQ(o.assets, "a");
+    EXPECT_EQ(o.screen, (std::pair<int, int>{800, 600}));
+    EXPECT_EQ(o.settings, "x.ini");
+    EXPECT_EQ(o.deviceLanguage, "fr_FR.UTF-8");
+    EXPECT_EQ(o.input, "i");
+    EXPECT_EQ(o.trace, "-");
+    ASSERT_EQ(o.shots.size(), 2u);
+    EXPECT_EQ(o.shots[0].seconds, 1.5);
+    EXPECT_EQ(o.shots[1].file, "b.png");
+    EXPECT_EQ(o.audioOut, "o.wav");
+    EXPECT_TRUE(o.checkScene);
+}
+
+TEST(Options, Defaults) {
+    app::Options o;
+    ASSERT_FALSE(app::parseOptions({}, o));
+    EXPECT_FALSE(o.headless);
+    EXPECT_FALSE(o.until);
+    EXPECT_EQ(o.fps, 60);
+    EXPECT_FALSE(o.seed);
+    EXPECT_FALSE(o.screen);
+}
+
+TEST(Options, Rejected) {
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"--until", "-1"}, "--until takes game seconds (0 or more), got \"-1\""},
+        {{"--until", "inf"}, "--until takes game seconds (0 or more), got \"inf\""},
+        {{"--fps", "0"}, "--fps takes a whole number from 1 to 1000, got \"0\""},
+        {{"--fps", "60.5"}, "--fps takes a whole number from 1 to 1000, got \"60.5\""},
+        {{"--seed", "-3"}, "--seed takes a whole number from 0 to 4294967295, got \"-3\""},
+        {{"--seed", "4294967296"}, "--seed takes a whole number from 0 to 4294967295, got \"4294967296\""},
+        {{"--screen", "800x"}, "--screen takes WIDTHxHEIGHT in pixels (1 to 16384 each), got \"800x\""},
+        {{"--screen", "0x600"}, "--screen takes WIDTHxHEIGHT in pixels (1 to 16384 each), got \"0x600\""},
+        {{"--device-language", "French"},
+         "--device-language takes an ISO 639-1 code (en, sv, fi, ...), got \"French\""},
+        {{"--shot", "a.png"}, "--shot takes SECONDS:FILE.png, got \"a.png\""},
+        {{"--shot", "2:a.jpg"}, "--shot takes SECONDS:FILE.png, got \"2:a.jpg\""},
+        {{"--audio-out", "o.mp3"}, "--audio-out takes FILE.wav, got \"o.mp3\""},
+        {{"--input"}, "--input needs a value"},
+        {{"--scene="}, "--scene needs a value"},
+        {{"--headless=yes"}, "--headless takes no value"},
+        {{"--fast"}, "unknown option \"--fast\" (see --help)"},
+        {{"scene.json"}, "unknown option \"scene.json\" (see --help)"},
+        {{"--demo", "--input", "x"}, "--demo and --input both give the input; choose one"},
+    };
+    for (const auto& c : cases) {
+        app::Options o;
+        EXPECT_EQ(app::parseOptions(c.args, o), c.message);
+    }
+}
+
+} // namespace
