@@ -1,7 +1,11 @@
 // The director's sequences. Each writes a `routine` trace event in its first step, which runs
-// at once inside the call that starts it. Their steps arrive with their own issues.
+// at once inside the call that starts it. The special sector, its ending, the welcome, the
+// leave-train and the screen-shape sequences get their steps with their own issues.
 #include "flow/spinnerHandler.h"
 
+#include "audio/soundHandlerConductor.h"
+#include "conductor/MovingConductor.h"
+#include "platform/tween/tweens.h"
 #include "platform/world.h"
 
 namespace {
@@ -12,9 +16,31 @@ void traceStart(const char* name) {
 
 } // namespace
 
-platform::Routine spinnerHandler::startNormalSector(std::string) {
+platform::Routine spinnerHandler::startNormalSector(std::string steps) {
     traceStart("startNormalSector");
-    co_return;
+    // The step count's voice line and the angle at which its sector settles under the pointer.
+    struct Sector {
+        const char* steps;
+        soundHandlerConductor::ECondAudioId line;
+        float angle;
+    };
+    static constexpr Sector sectors[] = {
+        {"2", soundHandlerConductor::ESteps2, 80},  {"3", soundHandlerConductor::ESteps3, 140},
+        {"4", soundHandlerConductor::ESteps4, 200}, {"5", soundHandlerConductor::ESteps5, 260},
+        {"6", soundHandlerConductor::ESteps6, 320},
+    };
+
+    if (m_movingConductorScript) m_movingConductorScript->startPointing();
+    for (const Sector& s : sectors) {
+        if (steps != s.steps) continue;
+        if (auto* voice = soundHandlerConductor::Instance()) voice->playConductor(s.line, 0.5f);
+        world().tweens().rotateTo(
+            gameObject(), {0, 0, s.angle},
+            {.time = 1.0f, .ease = platform::Ease::CubicInOut, .space = platform::Space::Local});
+    }
+    co_await platform::wait(2.0f);
+
+    spinning = false;
 }
 
 platform::Routine spinnerHandler::startSpecialSector() {
