@@ -1,8 +1,10 @@
-// Finding the interface button under a screen point. The app calls it when the primary
-// button is released, and clicks what it finds; the game's own taps on 3D objects are ray
-// casts and do not go through here.
+// Finding the interface button under a screen point, and clicking buttons as a pointer does.
+// The game's own taps on 3D objects are ray casts and do not go through here.
 //
 //   if (UIButton* b = uiButtonAt(world, input.mousePosition(), {w, h})) b->click();
+//
+//   UIClicks clicks;            // once per frame, after the input snapshot is filled:
+//   clicks.update(world);       // clicks a button released over the one it was pressed on
 #pragma once
 
 #include "platform/math.h"
@@ -15,5 +17,16 @@ class UIButton;
 // The topmost (last in scene order) enabled, interactable button on an active object whose
 // RectTransform contains the point; nullptr when there is none.
 UIButton* uiButtonAt(World& world, const Vec2& screenPoint, const Vec2& screenSize);
+
+// A click is a press and a release of the primary button (or finger 0) over the same button,
+// so a swipe that merely ends over a button clicks nothing.
+class UIClicks {
+  public:
+    // Reads this frame's input from the world; returns the button it clicked, if any.
+    UIButton* update(World& world);
+
+  private:
+    const UIButton* pressed_ = nullptr; // compared, never used: it may have gone since
+};
 
 } // namespace platform

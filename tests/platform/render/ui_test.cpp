@@ -1,3 +1,4 @@
+#include "platform/input/input.h"
 #include "platform/render/rect_transform.h"
 #include "platform/render/ui_button.h"
 #include "platform/render/ui_hit_test.h"
@@ -100,6 +101,53 @@ TEST_F(Buttons, ClickCallsTheMethodByNameOnTheTarget) {
     b.setEnabled(false);
     EXPECT_EQ(b.click(), 0);
     EXPECT_EQ(clicks.count, 2);
+}
+
+TEST_F(Buttons, AClickIsAPressAndAReleaseOverTheSameButton) {
+    button("flag", {0.5f, 0.5f}, {100, 100});
+    world.begin();
+    Input& in = world.input();
+    in.setScreenSize(1280, 720);
+    UIClicks ui;
+    double t = 1;
+    auto frame = [&](auto feed) {
+        in.beginFrame(t += 0.016);
+        feed();
+        return ui.update(world) != nullptr;
+    };
+    const Vec2 on{640, 360}, off{100, 100};
+    struct Case {
+        const char* what;
+        Vec2 press, release;
+        bool sameFrame;
+        bool clicked;
+    } cases[] = {
+        {"press and release on it", on, on, false, true},
+        {"a tap shorter than a frame", on, on, true, true},
+        {"a swipe that ends on it", off, on, false, false},
+        {"a press on it dragged away", on, off, false, false},
+    };
+    for (const auto& c : cases) {
+        const int before = clicks.count;
+        bool any = false;
+        if (c.sameFrame) {
+            any |= frame([&] {
+                in.mouseButton(true, c.press);
+                in.mouseButton(false, c.release);
+            });
+        } else {
+            any |= frame([&] { in.mouseButton(true, c.press); });
+            any |= frame([&] { in.mouseMove(c.release); });
+            any |= frame([&] { in.mouseButton(false, c.release); });
+        }
+        EXPECT_EQ(any, c.clicked) << c.what;
+        EXPECT_EQ(clicks.count - before, c.clicked ? 1 : 0) << c.what;
+    }
+    // A finger drives the primary button too.
+    const int before = clicks.count;
+    frame([&] { in.touchDown(0, on, t); });
+    frame([&] { in.touchUp(0, on, t); });
+    EXPECT_EQ(clicks.count - before, 1);
 }
 
 } // namespace

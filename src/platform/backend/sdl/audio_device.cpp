@@ -1,0 +1,51 @@
+#include "platform/backend/sdl/audio_device.h"
+
+#include "platform/audio/mixer.h"
+
+#include <SDL2/SDL.h>
+
+namespace platform::sdl {
+
+void AudioDevice::pull(void* self, std::uint8_t* stream, int bytes) {
+    auto* d = static_cast<AudioDevice*>(self);
+    d->mixer_.render(reinterpret_cast<float*>(stream), std::size_t(bytes) / (2 * sizeof(float)));
+}
+
+bool AudioDevice::open(std::string* reason) {
+    if (device_) return true;
+    if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            if (reason) *reason = std::string("no audio driver: ") + SDL_GetError();
+            return false;
+        }
+        sdlAudio_ = true;
+    }
+    SDL_AudioSpec want{};
+    want.freq = Mixer::kSampleRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = kBlockFrames;
+    want.callback = &AudioDevice::pull;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    // No changes allowed: SDL converts to whatever the hardware takes.
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (!device_) {
+        if (reason) *reason = std::string("no audio device: ") + SDL_GetError();
+        if (sdlAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        sdlAudio_ = false;
+        return false;
+    }
+    blockFrames_ = have.samples;
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+}
+
+void AudioDevice::close() {
+    if (device_) SDL_CloseAudioDevice(device_);
+    device_ = 0;
+    if (sdlAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdlAudio_ = false;
+}
+
+} // namespace platform::sdl

@@ -1,0 +1,196 @@
+#include "platform/backend/sdl/desktop_driver.h"
+
+#include "platform/audio/mixer.h"
+#include "platform/backend/sdl/audio_device.h"
+#include "platform/input/input.h"
+#include "platform/render/ui_hit_test.h"
+#include "platform/render/view.h"
+#include "platform/world.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::sdl {
+
+namespace {
+
+SDL_Window* sdlWindow(void* w) {
+    return static_cast<SDL_Window*>(w);
+}
+
+int saneSide(int v, int fallback) {
+    return v >= 200 && v <= 16384 ? v : fallback;
+}
+
+} // namespace
+
+DesktopDriver::DesktopDriver(World& world, DesktopOptions options) : world_(world), options_(options) {}
+
+DesktopDriver::~DesktopDriver() {
+    audio_.reset();
+    if (context_) {
+        SDL_GL_MakeCurrent(sdlWindow(window_), context_);
+        gl_.reset();
+        SDL_GL_DeleteContext(context_);
+    }
+    if (window_) SDL_DestroyWindow(sdlWindow(window_));
+    if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool DesktopDriver::open(std::string* reason) {
+    auto fail = [&](std::string why) {
+        if (reason) *reason = std::move(why);
+        return false;
+    };
+    if (window_) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("no display: ") + SDL_GetError());
+    sdlVideo_ = true;
+
+    Settings& s = world_.settings();
+    windowedWidth_ =
+        options_.width > 0 ? options_.width : saneSide(s.getInt("window.width", 0), kDefaultWidth);
+    windowedHeight_ =
+        options_.height > 0 ? options_.height : saneSide(s.getInt("window.height", 0), kDefaultHeight);
+
+    std::uint32_t flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
+    if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    for (int depthBits : {24, 16}) {
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBits);
+        window_ = SDL_CreateWindow(options_.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   windowedWidth_, windowedHeight_, flags);
+        if (window_) {
+            context_ = SDL_GL_CreateContext(sdlWindow(window_));
+            if (context_) break;
+            SDL_DestroyWindow(sdlWindow(window_));
+            window_ = nullptr;
+        }
+    }
+    if (!window_ || !context_) return fail(std::string("no OpenGL ES 2 window: ") + SDL_GetError());
+    fullscreen_ = options_.fullscreen;
+    SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0);
+
+    gl_ = std::make_unique<GlRenderer>();
+    std::string why;
+    if (!gl_->init(why)) return fail("renderer: " + why);
+    gl_->setFont(loadGameFont(world_));
+
+    int w = 0, h = 0;
+    SDL_GetWindowSize(sdlWindow(window_), &w, &h);
+    events_.setWindowSize(w, h);
+    world_.input().setScreenSize(w, h);
+
+    if (options_.sound) {
+        audio_ = std::make_unique<AudioDevice>(world_.mixer());
+        if (!audio_->open(&why)) {
+            world_.log().write("sound off: " + why);
+            audio_.reset();
+        }
+    }
+    lastCounter_ = SDL_GetPerformanceCounter();
+    return true;
+}
+
+void DesktopDriver::drawableSize(int& w, int& h) const {
+    SDL_GL_GetDrawableSize(sdlWindow(window_), &w, &h);
+    w = std::max(w, 1);
+    h = std::max(h, 1);
+}
+
+void DesktopDriver::apply(const WindowAction& a) {
+    if (a.quit) quitting_ = true;
+    if (a.toggleFullscreen || (a.leaveFullscreen && fullscreen_)) {
+        fullscreen_ = !fullscreen_;
+        SDL_SetWindowFullscreen(sdlWindow(window_), fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    }
+    if (a.toggleMute) {
+        muted_ = !muted_;
+        world_.mixer().setMuted(muted_);
+    }
+    if (a.minimised && !minimised_) {
+        minimised_ = true;
+        world_.mixer().setPaused(true);
+    }
+    if (a.restored && minimised_) {
+        minimised_ = false;
+        world_.mixer().setPaused(false);
+        lastCounter_ = SDL_GetPerformanceCounter(); // the time away is not game time
+    }
+    if (a.resized && !fullscreen_ && !(SDL_GetWindowFlags(sdlWindow(window_)) & SDL_WINDOW_MAXIMIZED)) {
+        windowedWidth_ = events_.windowWidth();
+        windowedHeight_ = events_.windowHeight();
+    }
+}
+
+void DesktopDriver::pullSilently(float dt) {
+    // No device: the mixer still has to take its commands and finish its voices on time.
+    owedFrames_ += double(dt) * Mixer::kSampleRate;
+    while (owedFrames_ >= 1) {
+        const auto n = std::size_t(std::min(owedFrames_, 1024.0));
+        silence_.resize(2 * 1024);
+        world_.mixer().render(silence_.data(), n);
+        owedFrames_ -= double(n);
+    }
+}
+
+bool DesktopDriver::frame(const std::function<void(float dt)>& perFrame) {
+    if (!window_ || quitting_) return false;
+    Input& input = world_.input();
+    input.beginFrame(EventTranslator::seconds(SDL_GetTicks()));
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        apply(events_.translate(e, input));
+    if (quitting_) return false;
+
+    if (minimised_) {
+        // Nothing to show and no game time passes; wait for the window to come back.
+        if (SDL_WaitEventTimeout(&e, 100)) {
+            apply(events_.translate(e, input));
+        }
+        return !quitting_;
+    }
+
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    const double elapsed = double(now - lastCounter_) / double(SDL_GetPerformanceFrequency());
+    lastCounter_ = now;
+    const float dt = float(std::clamp(elapsed, 0.0, double(kMaxFrameStep)));
+
+    if (options_.clickButtons) clicks_.update(world_);
+    if (perFrame) perFrame(dt);
+    if (!world_.begun()) world_.begin();
+    world_.step(dt);
+    if (!audio_) pullSilently(dt);
+
+    int w = 0, h = 0;
+    drawableSize(w, h);
+    buildDrawList(world_, mainView(world_, {float(w), float(h)}), list_);
+    gl_->render(list_, w, h);
+    SDL_GL_SwapWindow(sdlWindow(window_));
+    if (presented_++ == 0) firstPresent_ = std::chrono::steady_clock::now();
+    return true;
+}
+
+void DesktopDriver::shutdown() {
+    if (shutDown_) return;
+    shutDown_ = true;
+    world_.quit();
+    if (window_) {
+        world_.settings().setInt("window.width", windowedWidth_);
+        world_.settings().setInt("window.height", windowedHeight_);
+    }
+}
+
+int DesktopDriver::run(std::function<void(float dt)> perFrame) {
+    while (frame(perFrame)) {
+    }
+    shutdown();
+    return 0;
+}
+
+} // namespace platform::sdl

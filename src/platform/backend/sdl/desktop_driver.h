@@ -1,0 +1,109 @@
+// The desktop game: an SDL2 window with OpenGL ES, the sound card, touch and mouse, and the
+// frame loop that plays a world in it.
+//
+//   platform::sdl::DesktopDriver desktop(world, {});    // after the scene is loaded and begun
+//   std::string why;
+//   if (!desktop.open(&why)) { std::fprintf(stderr, "no window: %s\n", why.c_str()); ... }
+//   return desktop.run();                               // until the window closes; returns 0
+//
+// Each frame: the input model takes this frame's SDL events (see event_translator.h); a press
+// and release over an interface button clicks it (UIClicks); the optional per-frame callback
+// runs; the world steps by the real time since the last frame; the main camera's view and the
+// interface are drawn; the picture is presented (with vsync unless switched off).
+//
+// Window: resizable, 1280 x 720 at first, then the size it had when the game last closed
+// (integer settings "window.width" and "window.height"); F11 toggles fullscreen, Escape leaves
+// it, M mutes the sound.
+// Time: a frame that stalled (a dragged window, a slow disk) counts as at most 0.1 s of game
+// time, so the game never jumps ahead; while the window is minimised game time and sound stop.
+// Ending: closing the window, SIGINT or SIGTERM (SDL turns both into a quit event) end the
+// loop; run() then calls World::quit() (the application-quit calls), writes the window size
+// and returns 0.
+// Sound: without an audio device the game runs silent, with one log line; the mixer is still
+// pulled each frame so that the game's sounds start and end on time.
+#pragma once
+
+#include "platform/backend/sdl/event_translator.h"
+#include "platform/backend/sdl/gl_renderer.h"
+#include "platform/render/ui_hit_test.h"
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+class World;
+}
+
+namespace platform::sdl {
+
+class AudioDevice;
+
+struct DesktopOptions {
+    int width = 0; // 0: the last size from the settings, else 1280 x 720
+    int height = 0;
+    bool fullscreen = false;
+    bool vsync = true;
+    bool sound = true;
+    bool clickButtons = true; // interface buttons take clicks (see ui_hit_test.h)
+    const char* title = "Trainspin";
+};
+
+class DesktopDriver {
+  public:
+    static constexpr float kMaxFrameStep = 0.1f; // seconds of game time a stalled frame may take
+    static constexpr int kDefaultWidth = 1280;
+    static constexpr int kDefaultHeight = 720;
+
+    DesktopDriver(World& world, DesktopOptions options);
+    ~DesktopDriver();
+    DesktopDriver(const DesktopDriver&) = delete;
+    DesktopDriver& operator=(const DesktopDriver&) = delete;
+
+    // Opens the window, the GL context, the renderer and the sound; false with the reason
+    // when there is no window to be had (no display). A missing sound card is not a failure.
+    bool open(std::string* reason = nullptr);
+    // Plays until a quit; then the application-quit calls and the settings. Returns 0.
+    int run(std::function<void(float dt)> perFrame = {});
+    // One frame; false once a quit came. run() is a loop of these.
+    bool frame(const std::function<void(float dt)>& perFrame = {});
+    // The application-quit calls, the window size written; run() does this once at its end.
+    void shutdown();
+
+    bool muted() const { return muted_; }
+    bool paused() const { return minimised_; }
+    // Frames presented so far, and when the first one was (steady clock).
+    long framesPresented() const { return presented_; }
+    std::chrono::steady_clock::time_point firstPresent() const { return firstPresent_; }
+
+  private:
+    void apply(const WindowAction& a);
+    void pullSilently(float dt);
+    void drawableSize(int& w, int& h) const;
+
+    World& world_;
+    DesktopOptions options_;
+    void* window_ = nullptr;  // SDL_Window*
+    void* context_ = nullptr; // SDL_GLContext
+    bool sdlVideo_ = false;
+    std::unique_ptr<GlRenderer> gl_;
+    std::unique_ptr<AudioDevice> audio_;
+    EventTranslator events_;
+    UIClicks clicks_;
+    DrawList list_;
+    std::vector<float> silence_;
+    double owedFrames_ = 0;
+    std::uint64_t lastCounter_ = 0;
+    bool quitting_ = false;
+    bool shutDown_ = false;
+    bool minimised_ = false;
+    bool muted_ = false;
+    bool fullscreen_ = false;
+    int windowedWidth_ = kDefaultWidth, windowedHeight_ = kDefaultHeight;
+    long presented_ = 0;
+    std::chrono::steady_clock::time_point firstPresent_{};
+};
+
+} // namespace platform::sdl

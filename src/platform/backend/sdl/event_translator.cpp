@@ -1,0 +1,128 @@
+#include "platform/backend/sdl/event_translator.h"
+
+#include "platform/input/input.h"
+
+#include <algorithm>
+
+namespace platform::sdl {
+
+void EventTranslator::setWindowSize(int width, int height) {
+    width_ = std::max(width, 1);
+    height_ = std::max(height, 1);
+}
+
+int EventTranslator::fingerFor(SDL_TouchID device, SDL_FingerID finger) const {
+    for (const auto& f : fingers_)
+        if (f.device == device && f.finger == finger) return f.id;
+    return -1;
+}
+
+int EventTranslator::claimFinger(SDL_TouchID device, SDL_FingerID finger) {
+    int id = 0;
+    while (std::any_of(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.id == id; }))
+        ++id;
+    fingers_.push_back({device, finger, id});
+    return id;
+}
+
+void EventTranslator::releaseFinger(int id) {
+    std::erase_if(fingers_, [&](const Finger& f) { return f.id == id; });
+}
+
+Vec2 EventTranslator::touchPixels(float nx, float ny) const {
+    return {nx * float(width_), (1.0f - ny) * float(height_)};
+}
+
+Vec2 EventTranslator::mousePixels(int x, int y) const {
+    return {float(x), float(height_ - 1 - y)};
+}
+
+namespace {
+int buttonIndex(std::uint8_t sdlButton) {
+    switch (sdlButton) {
+    case SDL_BUTTON_LEFT:
+        return 0;
+    case SDL_BUTTON_RIGHT:
+        return 1;
+    case SDL_BUTTON_MIDDLE:
+        return 2;
+    default:
+        return -1;
+    }
+}
+} // namespace
+
+WindowAction EventTranslator::translate(const SDL_Event& e, Input& input) {
+    WindowAction a;
+    switch (e.type) {
+    case SDL_QUIT:
+        a.quit = true;
+        break;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            setWindowSize(e.window.data1, e.window.data2);
+            input.setScreenSize(width_, height_);
+            a.resized = true;
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            a.minimised = true;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            a.restored = true;
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            a.quit = true;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            for (const auto& f : fingers_)
+                input.touchCancel(f.id, seconds(e.window.timestamp));
+            fingers_.clear();
+            break;
+        default:
+            break;
+        }
+        break;
+    case SDL_KEYDOWN:
+        if (e.key.repeat) break;
+        if (e.key.keysym.sym == SDLK_F11) a.toggleFullscreen = true;
+        if (e.key.keysym.sym == SDLK_ESCAPE) a.leaveFullscreen = true;
+        if (e.key.keysym.sym == SDLK_m) a.toggleMute = true;
+        break;
+    case SDL_FINGERDOWN: {
+        if (fingerFor(e.tfinger.touchId, e.tfinger.fingerId) >= 0) break; // already down
+        const int id = claimFinger(e.tfinger.touchId, e.tfinger.fingerId);
+        input.touchDown(id, touchPixels(e.tfinger.x, e.tfinger.y), seconds(e.tfinger.timestamp));
+        break;
+    }
+    case SDL_FINGERMOTION: {
+        const int id = fingerFor(e.tfinger.touchId, e.tfinger.fingerId);
+        if (id >= 0) input.touchMove(id, touchPixels(e.tfinger.x, e.tfinger.y), seconds(e.tfinger.timestamp));
+        break;
+    }
+    case SDL_FINGERUP: {
+        const int id = fingerFor(e.tfinger.touchId, e.tfinger.fingerId);
+        if (id < 0) break;
+        input.touchUp(id, touchPixels(e.tfinger.x, e.tfinger.y), seconds(e.tfinger.timestamp));
+        releaseFinger(id);
+        break;
+    }
+    case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        input.mouseMove(mousePixels(e.motion.x, e.motion.y));
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        if (e.button.which == SDL_TOUCH_MOUSEID) break;
+        const int b = buttonIndex(e.button.button);
+        if (b >= 0) input.mouseButton(e.type == SDL_MOUSEBUTTONDOWN, mousePixels(e.button.x, e.button.y), b);
+        break;
+    }
+    default:
+        break;
+    }
+    return a;
+}
+
+} // namespace platform::sdl
