@@ -18,6 +18,10 @@ swipehandler::swipeHandlerEvent handlerOf(spinnertouchinput& self) {
 
 } // namespace
 
+spinnertouchinput::~spinnertouchinput() {
+    swipehandler::swiped -= handlerOf(*this);
+}
+
 void spinnertouchinput::awake() {
     // The split point, left of the screen's centre, where the wheel sits (integer divisions).
     const auto& input = world().input();

@@ -28,6 +28,9 @@ class spinnertouchinput : public platform::Component {
         ECCW = 201, // counter-clockwise, positive power
     };
 
+    // A component destroyed while still registered takes its registration with it.
+    ~spinnertouchinput() override;
+
     void awake() override;
     void start() override;
     void onEnable() override;

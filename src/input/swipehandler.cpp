@@ -90,8 +90,7 @@ void swipehandler::update() {
 }
 
 void swipehandler::shootRay() {
-    // The camera of this object; the detector may also sit on a child of the camera object.
-    auto* camera = gameObject().getComponentInParent<platform::Camera>();
+    auto* camera = gameObject().getComponent<platform::Camera>();
     if (!camera) return;
     platform::RaycastHit hit;
     if (!world().physics().raycast(camera->screenPointToRay(world().input().mousePosition()), 100, hit))

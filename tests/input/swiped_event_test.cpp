@@ -78,4 +78,15 @@ TEST_F(SwipedEvent, SpinnerInputIsRegisteredExactlyWhileEnabled) {
     EXPECT_EQ(swipehandler::swiped.size(), 1u);
 }
 
+TEST_F(SwipedEvent, ASceneThatEndsLeavesNoHandlerBehind) {
+    {
+        platform::World world;
+        platform::World::Current scope(world);
+        world.createObject("spinnertouchinput").addComponent<spinnertouchinput>();
+        world.begin();
+        ASSERT_EQ(swipehandler::swiped.size(), 1u);
+    }
+    EXPECT_TRUE(swipehandler::swiped.empty());
+}
+
 } // namespace
