@@ -90,6 +90,8 @@ void swipehandler::update() {
 }
 
 void swipehandler::shootRay() {
+    // Trigger areas are passed through, as the director's rays do: only the wheel's own
+    // collider counts.
     auto* camera = gameObject().getComponent<platform::Camera>();
     if (!camera) return;
     platform::RaycastHit hit;
