@@ -18,7 +18,12 @@ bool assetExists(const World& world, const std::string& path) {
 }
 
 std::string quote(const std::string& s) {
-    return "\"" + s + "\"";
+    std::string q;
+    q.reserve(s.size() + 2);
+    q += '"';
+    q += s;
+    q += '"';
+    return q;
 }
 
 } // namespace

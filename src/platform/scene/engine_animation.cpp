@@ -22,7 +22,12 @@ namespace {
 using nlohmann::json;
 
 std::string quote(const std::string& s) {
-    return "\"" + s + "\"";
+    std::string q;
+    q.reserve(s.size() + 2);
+    q += '"';
+    q += s;
+    q += '"';
+    return q;
 }
 
 void onlyKeys(const json& o, std::initializer_list<const char*> keys, const char* what, LoadContext& ctx) {

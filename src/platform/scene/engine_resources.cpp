@@ -17,7 +17,12 @@ namespace {
 using nlohmann::json;
 
 std::string quote(const std::string& s) {
-    return "\"" + s + "\"";
+    std::string q;
+    q.reserve(s.size() + 2);
+    q += '"';
+    q += s;
+    q += '"';
+    return q;
 }
 
 // ---- textures ----------------------------------------------------------------------------------
