@@ -125,8 +125,7 @@ TEST_F(Player, AnUnknownClipChangesNothing) {
     player->play("handleft_idle");
     frames(4);
     const float before = x();
-    for (auto call : {&AnimationPlayer::play})
-        EXPECT_FALSE((player->*call)("no_such_clip"));
+    EXPECT_FALSE(player->play("no_such_clip"));
     EXPECT_FALSE(player->crossFade("no_such_clip"));
     EXPECT_FALSE(player->crossFadeQueued("no_such_clip"));
     EXPECT_FALSE(player->isPlaying("no_such_clip"));
