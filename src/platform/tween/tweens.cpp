@@ -275,6 +275,17 @@ void Tweens::stopAll() {
     if (!advancing_) compact();
 }
 
+void Tweens::stopAll(const GameObject& obj) {
+    for (const std::uint32_t i : order_) {
+        Slot& s = slot(i);
+        if (s.live && (s.target.object == &obj || s.completeTarget == &obj || s.updateTarget == &obj)) {
+            s.live = false;
+            --live_;
+        }
+    }
+    if (!advancing_) compact();
+}
+
 bool Tweens::isRunning(TweenId id) const {
     if (!id || id.slot >= slotCount_) return false;
     const Slot& s = slot(id.slot);

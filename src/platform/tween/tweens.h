@@ -74,6 +74,9 @@ class Tweens {
 
     void stop(TweenId id);
     void stopAll();
+    // Stops the tweens that act on `obj` or would call a method on it (for an object that is
+    // about to go away); the others run on.
+    void stopAll(const GameObject& obj);
     bool isRunning(TweenId id) const;
     std::size_t running() const;
 

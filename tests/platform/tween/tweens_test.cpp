@@ -153,6 +153,20 @@ TEST_F(Tweening, StopAllLeavesEveryPropertyWhereItWasAndCallsNothing) {
     EXPECT_EQ(rec.completed, 1);
 }
 
+TEST_F(Tweening, StopAllOfOneObjectStopsWhatActsOnItOrCallsIt) {
+    GameObject& window = make("junaikkuna");
+    GameObject& station = make("RedStation");
+    GameObject& director = make("spinCylinder");
+    tweens().moveTo(window, {0, 0, 0.5f}, {.time = 1});
+    tweens().moveTo(station, {1, 0, 0}, {.time = 1, .onComplete = "done", .onCompleteTarget = &director});
+    const TweenId keeps = tweens().moveTo(station, {0, 5, 0}, {.time = 1});
+    tweens().stopAll(director);
+    EXPECT_EQ(tweens().running(), 2u);
+    tweens().stopAll(window);
+    EXPECT_EQ(tweens().running(), 1u);
+    EXPECT_TRUE(tweens().isRunning(keeps));
+}
+
 TEST_F(Tweening, StopAllFromACompletionCallStopsTheRestButNotLaterStarts) {
     GameObject& obj = make("wheel");
     auto& rec = obj.addComponent<Recorder>();
