@@ -13,7 +13,9 @@
 // - Progress is measured on the game clock: a tween started at clock T is at its end in the
 //   first frame whose clock is at or after T + time (the same rule as routine waits), lands
 //   exactly on its target there and runs its completion call in that frame.
-// - The start value is read when the tween starts. "By" kinds add their amount to it.
+// - The start value is read when the tween starts. "By" kinds add their amount to it. A tween
+//   started during a frame's update writes its start value in that frame's tween step.
+// - Tweens run whether or not their object is active.
 // - Zero or negative times end at once, inside the starting call: the property is set to its
 //   target, the update call (value tweens) gets the final value, then the completion call runs.
 // - Not-a-number targets or amounts are ignored: nothing starts and the returned id is empty.
