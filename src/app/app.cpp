@@ -5,10 +5,10 @@
 #include "app/options.h"
 #include "app/paths.h"
 #include "app/trace_output.h"
-#include "app/ui_clicks.h"
 #include "platform/backend/headless/headless_driver.h"
 #include "platform/input/input.h"
 #include "platform/locale.h"
+#include "platform/render/ui_hit_test.h"
 #include "platform/scene/check_scene.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/settings.h"
@@ -33,18 +33,25 @@ int fail(const std::string& message) {
     return 2;
 }
 
-// Feeds the frame's scripted input (or just starts the frame) and clicks a released button.
+// The frame's scripted input and the interface clicks, the same for the window and headless.
 struct FrameInput {
     platform::World& world;
     InputScriptPlayer* player;
     int fps;
+    platform::UIClicks clicks;
 
-    void operator()() const {
+    // Headless: starts the frame in the input model, at (n + 1) / fps seconds.
+    void headless() {
         if (player)
             player->feed(world);
         else
             world.input().beginFrame(static_cast<double>(world.time().frameCount + 1) / fps);
-        clickReleasedButton(world);
+        clicks.update(world);
+    }
+    // In the window, whose events are already in.
+    void window(float dt) {
+        if (player) player->apply(world, world.time().time + dt);
+        clicks.update(world);
     }
 };
 
@@ -120,7 +127,7 @@ int run(const std::vector<std::string>& args, const fs::path& executable, const 
     if (o.screen)
         world.input().setScreenSize(o.screen->first, o.screen->second);
     else if (fixedStep)
-        world.input().setScreenSize(1920, 1080);
+        world.input().setScreenSize(1920, 1080); // before the load: the scene may read it
 
     platform::SceneInfo info;
     try {
@@ -158,29 +165,35 @@ int run(const std::vector<std::string>& args, const fs::path& executable, const 
     std::optional<InputScriptPlayer> player;
     if (script) player.emplace(*script, o.fps);
 
+    if (windowed && (!o.shots.empty() || !o.audioOut.empty()))
+        return fail("--shot and --audio-out belong to headless runs; add --headless");
     AudioCapture audio(world.mixer(), o.fps);
     if (!o.audioOut.empty() && !audio.open(o.audioOut)) return fail("--audio-out: " + audio.error());
-    Shots shots(o.shots, backends, world.input());
-    const FrameInput frameInput{world, player ? &*player : nullptr, o.fps};
+    std::optional<Shots> shots;
+    FrameInput frameInput{world, player ? &*player : nullptr, o.fps, {}};
 
     world.begin();
-    int status = 0;
+    int status = Backends::kNoWindow;
     try {
         if (windowed) {
             WindowRun w;
-            w.fps = o.fps;
             w.until = o.until;
-            w.beforeStep = frameInput;
-            w.afterStep = [&] { shots.afterFrame(world); };
+            w.size = o.screen;
+            w.perFrame = [&](float dt) { frameInput.window(dt); };
             status = backends.window(world, w);
-        } else {
+            if (status == Backends::kNoWindow) std::fprintf(stderr, "trainspin: playing without a window\n");
+        }
+        if (status == Backends::kNoWindow) {
+            if (!o.screen) world.input().setScreenSize(1920, 1080);
+            shots.emplace(o.shots, backends, world.input());
             platform::HeadlessDriver driver(world, {.fps = o.fps});
-            driver.setBeforeFrame(frameInput);
+            driver.setBeforeFrame([&] { frameInput.headless(); });
             driver.setAfterFrame([&] {
                 audio.frame();
-                shots.afterFrame(world);
+                shots->afterFrame(world);
             });
             driver.runUntil(o.until.value_or(o.headless ? kHeadlessSeconds : kNoWindowSeconds));
+            status = 0;
         }
     } catch (const ScriptError& e) {
         world.quit();

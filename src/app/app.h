@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -28,16 +29,20 @@ class ShotTaker {
     virtual bool shoot(platform::World& world, const std::string& pngFile, std::string& error) = 0;
 };
 
-// What a window run is given: the frame's extra work, and when to stop (none: until closed).
+// What a window run is given: the frame's extra work (scripted input, interface clicks), when
+// to stop (none: until the window closes) and the window's size (none: the backend's choice).
 struct WindowRun {
-    int fps = 60;                     // the pace of the demo script's clock
-    std::optional<double> until;      // game seconds
-    std::function<void()> beforeStep; // after the frame's events are in, before world.step
-    std::function<void()> afterStep;
+    std::optional<double> until;             // game seconds
+    std::optional<std::pair<int, int>> size; // pixels
+    std::function<void(float dt)> perFrame;  // after the frame's events are in, before world.step
 };
 
 struct Backends {
-    // Plays the world in a window; returns the exit status. Empty: no window in this build.
+    // The status a window backend returns when no window can be had (it says why on stderr);
+    // the app then plays headless.
+    static constexpr int kNoWindow = -1;
+    // Plays the world in a window and returns the exit status. Empty: no window in this build.
+    // The backend leaves interface clicks to perFrame.
     std::function<int(platform::World& world, const WindowRun& run)> window;
     // An offscreen renderer of that size, or null with `whyNot` set.
     std::function<std::unique_ptr<ShotTaker>(int width, int height, std::string& whyNot)> offscreen;

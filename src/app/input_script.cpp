@@ -211,21 +211,20 @@ std::optional<Vec2> screenPositionOf(platform::World& world, const platform::Gam
     return Vec2{p.x, p.y};
 }
 
+namespace {
+// An event is due in the first frame that ends at or after its time; the slack absorbs the
+// rounding of sums like 1.0 + 0.05.
+constexpr double kSlack = 1e-7;
+} // namespace
+
 InputScriptPlayer::InputScriptPlayer(const InputScript& script, int fps)
     : script_(script), fps_(std::max(1, fps)) {
     order_.resize(script.events.size());
     for (size_t i = 0; i < order_.size(); ++i)
         order_[i] = i;
-    // By frame; events of one frame keep their file order.
-    std::stable_sort(order_.begin(), order_.end(), [&](size_t a, size_t b) {
-        return frameOf(script.events[a].time) < frameOf(script.events[b].time);
-    });
-}
-
-long InputScriptPlayer::frameOf(double time) const {
-    // Frame n (from 0) ends at game time (n + 1) / fps: the first frame at or after `time`.
-    const double n = std::ceil(time * fps_ - 1e-6) - 1;
-    return n < 0 ? 0 : static_cast<long>(n);
+    // By time; events of one time keep their file order.
+    std::stable_sort(order_.begin(), order_.end(),
+                     [&](size_t a, size_t b) { return script.events[a].time < script.events[b].time; });
 }
 
 bool InputScriptPlayer::finished() const {
@@ -233,29 +232,32 @@ bool InputScriptPlayer::finished() const {
 }
 
 void InputScriptPlayer::feed(platform::World& world) {
-    const long n = frame_++;
-    const double now = static_cast<double>(n + 1) / fps_;
+    const double now = static_cast<double>(frame_ + 1) / fps_;
     world.input().beginFrame(now);
-    while (next_ < order_.size() && frameOf(script_.events[order_[next_]].time) <= n) {
+    apply(world, now);
+}
+
+void InputScriptPlayer::apply(platform::World& world, double now) {
+    const long n = frame_++;
+    while (next_ < order_.size() && script_.events[order_[next_]].time <= now + kSlack) {
         const ScriptEvent& e = script_.events[order_[next_++]];
-        schedule({n, e.line, 0, e.verb, e.finger, e.target, &e});
-        if (e.verb == Verb::Tap)
-            schedule({std::max(n, frameOf(e.time + 0.05)), e.line, 1, Verb::TouchEnd, 0, e.target, &e});
+        schedule({0, e.time, e.line, 0, e.verb, e.finger, e.target, &e});
+        if (e.verb == Verb::Tap) schedule({0, e.time + 0.05, e.line, 1, Verb::TouchEnd, 0, e.target, &e});
     }
     // Events due now, by line; applying one may schedule more (a swipe's moves).
+    auto isDue = [&](const Pending& p) { return p.time >= 0 ? p.time <= now + kSlack : p.frame <= n; };
     for (;;) {
-        auto due =
-            std::find_if(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.frame <= n; });
+        auto due = std::find_if(pending_.begin(), pending_.end(), isDue);
         if (due == pending_.end()) break;
         for (auto it = due; it != pending_.end(); ++it)
-            if (it->frame <= n && std::tie(it->line, it->sub) < std::tie(due->line, due->sub)) due = it;
+            if (isDue(*it) && std::tie(it->line, it->sub) < std::tie(due->line, due->sub)) due = it;
         Pending p = std::move(*due);
         pending_.erase(due);
-        apply(world, p, now);
+        applyOne(world, p, now);
     }
 }
 
-void InputScriptPlayer::apply(platform::World& world, const Pending& p, double now) {
+void InputScriptPlayer::applyOne(platform::World& world, const Pending& p, double now) {
     Vec2 pos = p.target.point;
     if (!p.target.name.empty()) {
         const platform::GameObject* o = world.findAny(p.target.name);
@@ -301,6 +303,7 @@ void InputScriptPlayer::apply(platform::World& world, const Pending& p, double n
         for (long i = 1; i <= moves; ++i) {
             const float f = static_cast<float>(i) / static_cast<float>(moves);
             schedule({start + i,
+                      -1,
                       p.line,
                       static_cast<int>(i),
                       Verb::TouchMove,
@@ -309,6 +312,7 @@ void InputScriptPlayer::apply(platform::World& world, const Pending& p, double n
                       e});
         }
         schedule({start + moves + 1,
+                  -1,
                   p.line,
                   static_cast<int>(moves + 1),
                   Verb::TouchEnd,

@@ -83,18 +83,23 @@ std::optional<platform::Vec2> screenPositionOf(platform::World& world, const pla
 
 class InputScriptPlayer {
   public:
-    InputScriptPlayer(const InputScript& script, int fps);
+    // `fps` paces a headless run's clock (feed); a window's frames bring their own time (apply).
+    explicit InputScriptPlayer(const InputScript& script, int fps = 60);
 
-    // Starts this frame in the input model (beginFrame) and applies the events due in it.
-    // Call once per frame, before world.step.
+    // Headless: starts frame n in the input model (beginFrame at (n + 1) / fps seconds) and
+    // applies the events due in it. Call once per frame, before world.step.
     void feed(platform::World& world);
-    // Frames fed so far.
+    // One frame ending at `now` seconds, whose input snapshot is already started: applies the
+    // events due by then. Call once per frame, before world.step.
+    void apply(platform::World& world, double now);
+    // Frames so far.
     long frame() const { return frame_; }
     bool finished() const;
 
   private:
     struct Pending {
-        long frame;
+        long frame;  // due in this frame (swipe moves and ends) ...
+        double time; // ... or at this time (everything else); -1 when by frame
         int line;
         int sub;
         ScriptEvent::Verb verb;
@@ -102,14 +107,13 @@ class InputScriptPlayer {
         ScriptTarget target; // resolved when it applies
         const ScriptEvent* source;
     };
-    long frameOf(double time) const;
-    void apply(platform::World& world, const Pending& p, double now);
+    void applyOne(platform::World& world, const Pending& p, double now);
     void schedule(Pending p) { pending_.push_back(std::move(p)); }
 
     const InputScript& script_;
     int fps_;
     long frame_ = 0;
-    size_t next_ = 0; // next script event (sorted by frame) to schedule
+    size_t next_ = 0; // next script event (in time order) to schedule
     std::vector<size_t> order_;
     std::vector<Pending> pending_;
 };

@@ -1,6 +1,57 @@
-// Trainspin: start the game.
+// Trainspin: start the game. The desktop backend (window, sound card, offscreen pictures)
+// joins the app here, so that nothing else depends on it.
 #include "app/app.h"
 
+#include "platform/backend/sdl/desktop_driver.h"
+#include "platform/backend/sdl/offscreen_renderer.h"
+#include "platform/world.h"
+
+#include <cstdio>
+
+namespace {
+
+int playInWindow(platform::World& world, const app::WindowRun& run) {
+    platform::sdl::DesktopOptions options;
+    if (run.size) {
+        options.width = run.size->first;
+        options.height = run.size->second;
+    }
+    options.clickButtons = false; // the app's frame work clicks them, as in headless runs
+    platform::sdl::DesktopDriver desktop(world, options);
+    std::string why;
+    if (!desktop.open(&why)) {
+        std::fprintf(stderr, "trainspin: no window: %s\n", why.c_str());
+        return app::Backends::kNoWindow;
+    }
+    const platform::sdl::DesktopDriver::Hooks hooks{.beforeStep = run.perFrame, .afterFrame = {}};
+    while (desktop.frame(hooks))
+        if (run.until && world.time().time + 1e-9 >= *run.until) break;
+    desktop.shutdown();
+    return 0;
+}
+
+class OffscreenShots : public app::ShotTaker {
+  public:
+    OffscreenShots(int width, int height) : width_(width), height_(height) {}
+    bool init(std::string& why) { return renderer_.init(&why); }
+    bool shoot(platform::World& world, const std::string& file, std::string& error) override {
+        return renderer_.renderToPng(world, file, width_, height_, &error);
+    }
+
+  private:
+    platform::sdl::OffscreenRenderer renderer_;
+    int width_, height_;
+};
+
+} // namespace
+
 int main(int argc, char** argv) {
-    return app::run(argc, argv);
+    app::Backends backends;
+    backends.window = playInWindow;
+    backends.offscreen = [](int width, int height, std::string& why) -> std::unique_ptr<app::ShotTaker> {
+        auto shots = std::make_unique<OffscreenShots>(width, height);
+        if (!shots->init(why)) return nullptr;
+        return shots;
+    };
+    return app::run(argc, argv, backends);
 }

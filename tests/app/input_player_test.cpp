@@ -144,3 +144,26 @@ TEST_F(ScriptPlayer, NamesThatTheSceneLacks) {
 }
 
 } // namespace
+
+namespace {
+
+// In the window the frames bring their own times and the input snapshot is already started.
+TEST_F(ScriptPlayer, WindowFramesApplyWhatIsDueByTheirTime) {
+    const auto script = app::InputScript::parse("0.1 touch-begin 0 1 1\n0.3 touch-end 0 1 1", "s.input");
+    app::InputScriptPlayer p(script);
+    for (double now : {0.05, 0.099}) {
+        world.input().beginFrame(now);
+        p.apply(world, now);
+        EXPECT_TRUE(world.input().touches().empty()) << now;
+    }
+    world.input().beginFrame(0.25); // a long frame
+    p.apply(world, 0.25);
+    ASSERT_EQ(world.input().touches().size(), 1u);
+    EXPECT_EQ(world.input().touches()[0].phase, TouchPhase::Began);
+    world.input().beginFrame(0.31);
+    p.apply(world, 0.31);
+    EXPECT_EQ(world.input().touches()[0].phase, TouchPhase::Ended);
+    EXPECT_TRUE(p.finished());
+}
+
+} // namespace
