@@ -14,25 +14,16 @@ constexpr double kTimeEpsilon = 1e-7; // as for routine waits: "at or after its 
 constexpr std::size_t kNameCapacity = 47;
 } // namespace
 
-// The fields a position tween touches every frame come first, within one cache line.
-struct alignas(64) Tweens::Slot {
-    Slot() {
+// A tween in two parts: what a position tween touches every frame, one cache line each in a
+// contiguous array, and the rest beside it.
+struct Tweens::Cold {
+    Cold() {
         onComplete.reserve(kNameCapacity);
         onUpdate.reserve(kNameCapacity);
     }
-
-    double startClock = 0;
-    float duration = 0;
-    Kind kind = Kind::Position;
-    Ease ease = Ease::Linear;
-    Space space = Space::Local;
-    bool live = false;
-    bool hasUpdate = false;
-    TweenTarget target;
-    Vec3 from{0}, to{0}; // position from/to; rotate-by: `to` is the amount
-    // -- cold
     std::uint32_t index = 0;
     std::uint32_t generation = 0;
+    Component* component = nullptr;
     FloatProperty property;
     Quat qFrom = kIdentity, qTo = kIdentity;
     double vFrom = 0, vTo = 0, vNow = 0;
@@ -40,6 +31,28 @@ struct alignas(64) Tweens::Slot {
     GameObject* updateTarget = nullptr;
     std::string onComplete;
     std::string onUpdate;
+};
+
+struct alignas(64) Tweens::Slot {
+    double startClock = 0;
+    float duration = 0;
+    Kind kind = Kind::Position;
+    Ease ease = Ease::Linear;
+    Space space = Space::Local;
+    bool live = false;
+    bool hasUpdate = false;
+    GameObject* object = nullptr;
+    Vec3 from{0}, to{0}; // position from/to; rotate-by: `to` is the amount
+    Cold* c = nullptr;
+};
+
+struct Tweens::Chunk {
+    Chunk() {
+        for (std::uint32_t i = 0; i < kChunk; ++i)
+            slots[i].c = &cold[i];
+    }
+    Slot slots[kChunk];
+    Cold cold[kChunk];
 };
 
 bool isAttached(const GameObject& object, const Component* component) {
@@ -53,19 +66,19 @@ Tweens::Tweens(World& world) : world_(world) {}
 Tweens::~Tweens() = default;
 
 Tweens::Slot& Tweens::slot(std::uint32_t i) const {
-    return chunks_[i / kChunk][i % kChunk];
+    return chunks_[i / kChunk]->slots[i % kChunk];
 }
 
 std::uint32_t Tweens::acquire() {
     if (free_.empty() && !advancing_ && order_.size() > live_) compact();
     if (free_.empty()) {
         if (slotCount_ % kChunk == 0) {
-            chunks_.push_back(std::make_unique<Slot[]>(kChunk));
+            chunks_.push_back(std::make_unique<Chunk>());
             free_.reserve(chunks_.size() * kChunk);
             order_.reserve(chunks_.size() * kChunk);
         }
         const std::uint32_t i = slotCount_++;
-        slot(i).index = i;
+        slot(i).c->index = i;
         return i;
     }
     const std::uint32_t i = free_.back();
@@ -76,9 +89,9 @@ std::uint32_t Tweens::acquire() {
 void Tweens::release(std::uint32_t i) {
     Slot& s = slot(i);
     s.live = false;
-    ++s.generation;
-    s.onComplete.clear();
-    s.onUpdate.clear();
+    ++s.c->generation;
+    s.c->onComplete.clear();
+    s.c->onUpdate.clear();
     free_.push_back(i);
 }
 
@@ -89,20 +102,21 @@ Tweens::Slot* Tweens::begin(Kind kind, GameObject& obj, const TweenOptions& o) {
     s.space = o.space;
     s.duration = std::isfinite(o.time) && o.time > 0 ? o.time : 0;
     s.startClock = world_.time().time;
-    s.target = {&obj, nullptr};
-    s.completeTarget = o.onCompleteTarget ? o.onCompleteTarget : &obj;
-    s.updateTarget = o.onUpdateTarget ? o.onUpdateTarget : &obj;
-    s.onComplete.assign(o.onComplete);
-    s.onUpdate.assign(o.onUpdate);
-    s.hasUpdate = !s.onUpdate.empty();
+    s.object = &obj;
+    s.c->component = nullptr;
+    s.c->completeTarget = o.onCompleteTarget ? o.onCompleteTarget : &obj;
+    s.c->updateTarget = o.onUpdateTarget ? o.onUpdateTarget : &obj;
+    s.c->onComplete.assign(o.onComplete);
+    s.c->onUpdate.assign(o.onUpdate);
+    s.hasUpdate = !s.c->onUpdate.empty();
     return &s;
 }
 
 TweenId Tweens::launch(Slot& s) {
     s.live = true;
-    const TweenId id{s.index, s.generation};
+    const TweenId id{s.c->index, s.c->generation};
     if (s.duration > 0) {
-        order_.push_back(s.index);
+        order_.push_back(s.c->index);
         ++live_;
         return id;
     }
@@ -113,7 +127,7 @@ TweenId Tweens::launch(Slot& s) {
         notifyUpdate(s);
         if (s.live && stops == stops_) notifyComplete(s);
     }
-    release(s.index);
+    release(s.c->index);
     return id;
 }
 
@@ -139,8 +153,8 @@ TweenId Tweens::rotateTo(GameObject& obj, const Vec3& eulerDegrees, const TweenO
     if (!isFinite(eulerDegrees)) return {};
     Slot& s = *begin(Kind::RotateTo, obj, o);
     const Transform& t = obj.transform();
-    s.qFrom = o.space == Space::Local ? t.localRotation() : t.rotation();
-    s.qTo = fromEuler(eulerDegrees);
+    s.c->qFrom = o.space == Space::Local ? t.localRotation() : t.rotation();
+    s.c->qTo = fromEuler(eulerDegrees);
     return launch(s);
 }
 
@@ -148,7 +162,7 @@ TweenId Tweens::rotateBy(GameObject& obj, const Vec3& eulerDegrees, const TweenO
     if (!isFinite(eulerDegrees)) return {};
     Slot& s = *begin(Kind::RotateBy, obj, o);
     const Transform& t = obj.transform();
-    s.qFrom = o.space == Space::Local ? t.localRotation() : t.rotation();
+    s.c->qFrom = o.space == Space::Local ? t.localRotation() : t.rotation();
     s.to = eulerDegrees;
     return launch(s);
 }
@@ -156,8 +170,8 @@ TweenId Tweens::rotateBy(GameObject& obj, const Vec3& eulerDegrees, const TweenO
 TweenId Tweens::value(GameObject& obj, float from, float to, const TweenOptions& o) {
     if (!std::isfinite(from) || !std::isfinite(to)) return {};
     Slot& s = *begin(Kind::Value, obj, o);
-    s.vFrom = s.vNow = from;
-    s.vTo = to;
+    s.c->vFrom = s.c->vNow = from;
+    s.c->vTo = to;
     return launch(s);
 }
 
@@ -168,15 +182,15 @@ TweenId Tweens::floatTo(const TweenTarget& target, const FloatProperty& property
         !property.read(target, from) || !std::isfinite(from))
         return {};
     Slot& s = *begin(Kind::Property, *target.object, o);
-    s.target = target;
-    s.property = property;
-    s.vFrom = s.vNow = from;
-    s.vTo = to;
+    s.c->component = target.component;
+    s.c->property = property;
+    s.c->vFrom = s.c->vNow = from;
+    s.c->vTo = to;
     return launch(s);
 }
 
 bool Tweens::apply(Slot& s, double f, bool end) {
-    Transform& t = s.target.object->transform();
+    Transform& t = s.object->transform();
     switch (s.kind) {
     case Kind::Position: {
         const Vec3 p = end ? s.to : s.from + (s.to - s.from) * static_cast<float>(f);
@@ -188,9 +202,9 @@ bool Tweens::apply(Slot& s, double f, bool end) {
     }
     case Kind::RotateTo:
     case Kind::RotateBy: {
-        const Quat q = s.kind == Kind::RotateBy ? turnBy(s.qFrom, s.to, end ? 1.0 : f, s.space)
-                       : end                    ? s.qTo
-                                                : slerpUnclamped(s.qFrom, s.qTo, f);
+        const Quat q = s.kind == Kind::RotateBy ? turnBy(s.c->qFrom, s.to, end ? 1.0 : f, s.space)
+                       : end                    ? s.c->qTo
+                                                : slerpUnclamped(s.c->qFrom, s.c->qTo, f);
         if (s.space == Space::Local)
             t.setLocalRotation(q);
         else
@@ -198,11 +212,11 @@ bool Tweens::apply(Slot& s, double f, bool end) {
         return true;
     }
     case Kind::Value:
-        s.vNow = end ? s.vTo : s.vFrom + (s.vTo - s.vFrom) * f;
+        s.c->vNow = end ? s.c->vTo : s.c->vFrom + (s.c->vTo - s.c->vFrom) * f;
         return true;
     case Kind::Property:
-        s.vNow = end ? s.vTo : s.vFrom + (s.vTo - s.vFrom) * f;
-        return s.property.write(s.target, static_cast<float>(s.vNow));
+        s.c->vNow = end ? s.c->vTo : s.c->vFrom + (s.c->vTo - s.c->vFrom) * f;
+        return s.c->property.write({s.object, s.c->component}, static_cast<float>(s.c->vNow));
     }
     return false;
 }
@@ -210,11 +224,12 @@ bool Tweens::apply(Slot& s, double f, bool end) {
 void Tweens::notifyUpdate(Slot& s) {
     if (!s.hasUpdate) return;
     const bool carriesValue = s.kind == Kind::Value || s.kind == Kind::Property;
-    s.updateTarget->sendMessage(s.onUpdate, carriesValue ? CallArg{static_cast<float>(s.vNow)} : CallArg{});
+    s.c->updateTarget->sendMessage(s.c->onUpdate,
+                                   carriesValue ? CallArg{static_cast<float>(s.c->vNow)} : CallArg{});
 }
 
 void Tweens::notifyComplete(Slot& s) {
-    if (!s.onComplete.empty()) s.completeTarget->sendMessage(s.onComplete);
+    if (!s.c->onComplete.empty()) s.c->completeTarget->sendMessage(s.c->onComplete);
 }
 
 void Tweens::advance(float) {
@@ -278,7 +293,7 @@ void Tweens::stopAll() {
 void Tweens::stopAll(const GameObject& obj) {
     for (const std::uint32_t i : order_) {
         Slot& s = slot(i);
-        if (s.live && (s.target.object == &obj || s.completeTarget == &obj || s.updateTarget == &obj)) {
+        if (s.live && (s.object == &obj || s.c->completeTarget == &obj || s.c->updateTarget == &obj)) {
             s.live = false;
             --live_;
         }
@@ -289,7 +304,7 @@ void Tweens::stopAll(const GameObject& obj) {
 bool Tweens::isRunning(TweenId id) const {
     if (!id || id.slot >= slotCount_) return false;
     const Slot& s = slot(id.slot);
-    return s.live && s.generation == id.generation;
+    return s.live && s.c->generation == id.generation;
 }
 
 std::size_t Tweens::running() const {

@@ -89,6 +89,8 @@ class Tweens {
   private:
     enum class Kind : std::uint8_t { Position, RotateTo, RotateBy, Value, Property };
     struct Slot;
+    struct Cold;
+    struct Chunk;
     static constexpr std::uint32_t kChunk = 256;
 
     Slot* begin(Kind kind, GameObject& obj, const TweenOptions& options);
@@ -103,7 +105,7 @@ class Tweens {
     void compact();
 
     World& world_;
-    std::vector<std::unique_ptr<Slot[]>> chunks_;
+    std::vector<std::unique_ptr<Chunk>> chunks_;
     std::uint32_t slotCount_ = 0;
     std::vector<std::uint32_t> free_;
     std::vector<std::uint32_t> order_; // running slots, in start order
