@@ -116,9 +116,10 @@ int run(const std::vector<std::string>& args, const fs::path& executable, const 
         if (!trace.open(o.trace, error)) return fail(error);
         if (trace.toStdout()) world.log().setEcho(nullptr); // the log lines travel in the trace
     }
+    trace.attach(world);
     world.setSettings(std::make_unique<platform::Settings>(
         o.settings.empty() ? platform::Settings::defaultPath() : fs::path(o.settings), &world.log()));
-    trace.attach(world);
+    trace.watchSettings(world);
     world.setDeviceLanguage(o.deviceLanguage ? platform::languageFromLocale(*o.deviceLanguage)
                                              : platform::systemLanguageFromEnvironment());
     const auto clockSeed =

@@ -30,6 +30,11 @@ void TraceOutput::attach(platform::World& world) {
     });
     platform::Trace& trace = world.trace();
     world.log().setListener([&trace](std::string_view text) { trace.emit("log", {{"text", text}}); });
+}
+
+void TraceOutput::watchSettings(platform::World& world) {
+    if (!file_) return;
+    platform::Trace& trace = world.trace();
     world.settings().setListener([&trace](const std::string& key, std::int32_t value) {
         trace.emit("setting", {{"key", key}, {"value", value}});
     });

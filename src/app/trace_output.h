@@ -3,7 +3,9 @@
 //
 //   TraceOutput out;
 //   if (!out.open(path, error)) ...;
-//   out.attach(world);   // after world.setSettings
+//   out.attach(world);           // before anything logs
+//   world.setSettings(...);
+//   out.watchSettings(world);
 #pragma once
 
 #include <cstdio>
@@ -25,8 +27,10 @@ class TraceOutput {
     // "-" is stdout; false with `error` set when the file cannot be written.
     bool open(const std::string& path, std::string& error);
     bool toStdout() const { return file_ == stdout; }
-    // Sends the world's trace here and makes log lines and settings writes trace events.
+    // Sends the world's trace here and makes every log line a trace event.
     void attach(platform::World& world);
+    // Makes every write of the world's present settings a trace event.
+    void watchSettings(platform::World& world);
     // Flushes and closes; false when something could not be written.
     bool close();
 

@@ -108,6 +108,16 @@ TEST_F(AppRun, SameOptionsGiveTheSameTraceByteForByte) {
     EXPECT_NE(a, read("c.jsonl"));
 }
 
+TEST_F(AppRun, TraceHasTheSettingsLinesFromTheStart) {
+    // A corrupt settings file is reported in the log as the settings are read, before the scene.
+    const fs::path settings = write("corrupt.ini", std::string("\x01\x02 not settings \xff", 17));
+    ASSERT_EQ(run({"--until", "0.1", "--settings", settings.string(), "--trace", (dir / "t.jsonl").string()}),
+              0);
+    const std::string t = read("t.jsonl");
+    EXPECT_EQ(t.rfind(R"({"t":0.0,"frame":0,"type":"log","text":")", 0), 0u) << t;
+    EXPECT_NE(t.find("corrupt.ini"), std::string::npos) << t;
+}
+
 TEST_F(AppRun, UntilCountsGameSecondsAtTheGivenRate) {
     ASSERT_EQ(run({"--until", "2", "--fps", "30", "--trace", (dir / "t.jsonl").string()}), 0);
     const std::string t = read("t.jsonl");
