@@ -51,6 +51,8 @@ class Loader final : public LoadContext {
     SceneInfo run(std::string text, const fs::path& fileName) {
         World::Current scope(world_);
         runStaticResets();
+        std::error_code ec;
+        sceneFolder_ = fs::weakly_canonical(fileName, ec).parent_path();
         addDocument(std::move(text), fileName, fileName);
         checkTables();
         for (auto& doc : docs_)
@@ -198,12 +200,23 @@ class Loader final : public LoadContext {
                     fail(entry,
                          inQuotes(rel) +
                              " is already part of the scene (an include cycle, or a file included twice)");
+            // A link in the scene's folder must not lead out of it either.
+            if (!insideSceneFolder(file))
+                fail(entry, "include " + inQuotes(rel) + " leads outside the scene's folder");
             auto included = readFile(file);
             if (!included)
                 fail(entry,
                      "cannot read included file " + inQuotes(rel) + " (" + shown.generic_string() + ")");
             addDocument(std::move(*included), file, shown);
         }
+    }
+
+    bool insideSceneFolder(const fs::path& file) const {
+        std::error_code ec;
+        const fs::path real = fs::weakly_canonical(file, ec);
+        if (ec) return false;
+        const fs::path rel = real.lexically_relative(sceneFolder_);
+        return !rel.empty() && *rel.begin() != "..";
     }
 
     // A table entry defined in two files is ambiguous.
@@ -334,6 +347,7 @@ class Loader final : public LoadContext {
     }
 
     World& world_;
+    fs::path sceneFolder_; // includes stay inside it
     std::vector<std::unique_ptr<Doc>> docs_;
     std::vector<std::pair<std::string, std::function<void(LoadContext&)>>> deferred_;
     std::map<std::string, std::shared_ptr<void>> shared_;

@@ -24,7 +24,9 @@ namespace {
 class Scanner {
   public:
     explicit Scanner(const std::string& text, const std::function<Position(std::size_t)>& pos)
-        : s_(text), pos_(pos) {}
+        : s_(text), pos_(pos) {
+        if (s_.rfind("\xEF\xBB\xBF", 0) == 0) i_ = 3; // a byte order mark, which the parser skips too
+    }
 
     template <class Node> void value(Node& node, int depth) {
         skip();
@@ -165,7 +167,8 @@ Position SourceDocument::positionAt(std::size_t offset) const {
     offset = std::min(offset, text_.size());
     auto it = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset);
     const std::size_t line = static_cast<std::size_t>(it - lineStarts_.begin()); // 1-based
-    const std::size_t start = lineStarts_[line - 1];
+    std::size_t start = lineStarts_[line - 1];
+    if (start == 0 && text_.rfind("\xEF\xBB\xBF", 0) == 0 && offset >= 3) start = 3; // editors show no mark
     int column = 1;
     for (std::size_t i = start; i < offset; ++i)
         if ((static_cast<unsigned char>(text_[i]) & 0xC0) != 0x80) ++column; // not a continuation byte

@@ -250,6 +250,32 @@ TEST(LoaderErrors, ColumnsCountCharactersNotBytes) {
     }
 }
 
+TEST(LoaderErrors, AByteOrderMarkDoesNotShiftPositions) {
+    platform::World world;
+    try {
+        platform::loadSceneText(world, "\xEF\xBB\xBF{\"objects\": [{\"name\": 3}]}", "s.json");
+        FAIL();
+    } catch (const SceneError& e) {
+        EXPECT_EQ(e.position.line, 1);
+        EXPECT_EQ(e.position.column, 23); // the mark is no character of the line
+    }
+}
+
+TEST(LoaderErrors, AnIncludeThatLinksOutOfTheScenesFolder) {
+    scene_test::SceneDir outside, dir;
+    outside.write("secret.json", "{}");
+    std::filesystem::create_symlink(outside.path() / "secret.json", dir.path() / "link.json");
+    const auto file = dir.write("s.json", "{\"include\": [\"link.json\"]}");
+    platform::World world;
+    try {
+        platform::loadScene(world, file);
+        FAIL();
+    } catch (const SceneError& e) {
+        EXPECT_EQ(e.message, "include \"link.json\" leads outside the scene's folder");
+        EXPECT_EQ(e.position.column, 14);
+    }
+}
+
 TEST(LoaderErrors, UnreadableSceneFile) {
     platform::World world;
     try {
