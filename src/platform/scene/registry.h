@@ -25,24 +25,27 @@
 //       float speed = 1;
 //       static const platform::Registration<bgScroller> kReg;   // in the class
 //   };
-//   const platform::Registration<bgScroller> bgScroller::kReg{"bgScroller", {platform::field("speed",
-//   &bgScroller::speed)}};
+//   const platform::Registration<bgScroller> bgScroller::kReg{
+//       "bgScroller", {platform::field("speed", &bgScroller::speed)}};
 //
 // A field's C++ type decides what the scene writes for it:
-//   bool, int (and other integers), float, double  JSON true/false, integers, numbers
-//   enum types                                      their integer value
-//   std::string                                     a string
-//   Vec2, Vec3                                      [x, y] / [x, y, z]
-//   Vec4 (a colour)                                 [r, g, b] or [r, g, b, a] (0..1) or "#rrggbb" /
-//   "#rrggbbaa" Quat                                            Euler angles in degrees [x, y, z] GameObject*
-//   an object's name (or "Parent/Child" path), or null T* where T is a component                       the
-//   name of an object that carries a T, or null std::shared_ptr<Material>, <Texture>, ...       an engine
-//   resource: a material by name or inline
-//                                                   definition, a texture or sprite by asset path, ...
-//   std::vector<any of the above>                   a JSON array of them
+//   bool, integers, float, double     true/false, integers, numbers
+//   enum types                        their integer value
+//   std::string                       a string
+//   Vec2, Vec3                        [x, y] / [x, y, z]
+//   Vec4 (a colour)                   [r, g, b], [r, g, b, a] (0..1), "#rrggbb" or "#rrggbbaa"
+//   Quat                              Euler angles in degrees, [x, y, z]
+//   GameObject*                       an object's name, a "Parent/Child" path, or null
+//   T*, T a component                 the name of an object that carries a T, or null
+//   std::shared_ptr<Material>         a name from the scene's "materials", or a definition
+//   std::shared_ptr<Texture>          an asset path without extension ("Textures/flag_eng")
+//   std::shared_ptr<Mesh>             "quad", "box", "cylinder", "sphere", or arrays
+//   AudioClipPtr                      an asset path without extension ("audio/sfx/train_horn")
+//   std::vector<any of the above>     an array of them
 // References are resolved once every object of the scene exists, so they may point forward.
-// Fields behind a getter and setter: platform::property("size", &BoxCollider::size, &BoxCollider::setSize)
-// (or platform::accessor<T>(name, getterLambda, setterLambda)).
+// A value behind a getter and a setter:
+//   platform::property("size", &BoxCollider::size, &BoxCollider::setSize)
+//   platform::accessor<T>("size", getterLambda, setterLambda)
 // Anything else: platform::custom<T>("clips", loadFn, saveFn) with your own JSON reading.
 #pragma once
 
