@@ -1,5 +1,5 @@
 // The scene file and the headless runner: loading the game scene (target: at most 20 ms), and
-// a 10-minute headless session of it without input, 36,000 frames at 60 fps, as
+// a 10-minute headless run of it without input, 36,000 frames at 60 fps, as
 // `trainspin --headless --until 600` plays it (target: at most 0.5 s).
 #include "app/app.h"
 #include "platform/scene/scene_loader.h"
