@@ -192,21 +192,14 @@ json writeClip(const AnimationClip& clip) {
 
 void loadClips(AnimationPlayer& player, const json& v, LoadContext& ctx) {
     ctx.expect(v.is_array(), v, "an array of clips");
-    json names = json::array();
-    for (const json& c : v) {
-        AnimationClip clip = readClip(c, ctx);
-        names.push_back(clip.name);
-        player.addClip(std::move(clip));
-    }
-    ctx.noteOrigin(&player, std::move(names)); // the player does not list its clips
+    for (const json& c : v)
+        player.addClip(readClip(c, ctx));
 }
 
-json saveClips(const AnimationPlayer& player, SaveContext& ctx) {
+json saveClips(const AnimationPlayer& player, SaveContext&) {
     json out = json::array();
-    if (const json* names = ctx.originOf(&player))
-        for (const json& n : *names)
-            if (const AnimationClip* clip = player.clip(n.get<std::string>()))
-                out.push_back(writeClip(*clip));
+    for (std::size_t i = 0; i < player.clipCount(); ++i)
+        out.push_back(writeClip(player.clipAt(i)));
     return out;
 }
 
