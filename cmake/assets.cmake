@@ -282,6 +282,22 @@ foreach(_row IN LISTS _ts_variant_rows)
 endforeach()
 
 # ---------------------------------------------------------------------------------------------
+# The scene files and the demo script travel with the assets, so that a built game finds its
+# scene next to its pictures and sounds.
+
+file(GLOB _ts_scene_files CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/content/scene/*.json ${CMAKE_SOURCE_DIR}/content/scene/*.input)
+foreach(_src IN LISTS _ts_scene_files)
+  get_filename_component(_file ${_src} NAME)
+  set(_out ${TRAINSPIN_ASSETS_DIR}/scene/${_file})
+  add_custom_command(OUTPUT ${_out}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${_src} ${_out}
+    DEPENDS ${_src}
+    COMMENT "Scene ${_file}" VERBATIM)
+  list(APPEND _ts_outputs ${_out})
+endforeach()
+
+# ---------------------------------------------------------------------------------------------
 
 add_custom_target(assets ALL DEPENDS ${_ts_outputs})
 list(LENGTH _ts_outputs _ts_count)
