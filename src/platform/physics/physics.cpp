@@ -79,7 +79,9 @@ void Physics::reportTriggers() {
             if (!a->isTrigger && !b->isTrigger) continue;
             if (&a->gameObject() == &b->gameObject()) continue;
             if (!overlaps(volumes[i], volumes[j])) continue;
-            const auto key = std::minmax(a->serial(), b->serial());
+            // Plain values: std::minmax of two temporaries would hand back dangling references.
+            const uint64_t sa = a->serial(), sb = b->serial();
+            const std::pair<uint64_t, uint64_t> key{std::min(sa, sb), std::max(sa, sb)};
             now.insert(key);
             if (!overlapping_.contains(key)) entries.emplace_back(a->isTrigger ? a : b, a->isTrigger ? b : a);
         }
