@@ -11,7 +11,7 @@ bool Material::transparent() const {
     case Blend::Auto:
         break;
     }
-    return color.w < 1.0f || (mainTexture && mainTexture->hasAlpha);
+    return color.w < 1.0f || (mainTexture && mainTexture->hasAlpha());
 }
 
 Vec2 Material::textureOffset(std::string_view property) const {

@@ -4,6 +4,7 @@
 
 #include <stb/stb_image.h>
 
+#include <array>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -24,7 +25,76 @@ bool anyTranslucent(const std::vector<std::uint8_t>& px) {
     return false;
 }
 
+constexpr int kMaxSide = 16384; // far beyond our art; a larger declared size is a broken file
+
+// Decodes into bottom-row-first RGBA8; false when stb_image cannot.
+bool decodeInto(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& out, int& w, int& h) {
+    if (bytes.empty() || bytes.size() > size_t(INT32_MAX)) return false;
+    int channels = 0;
+    // Reject absurd declared sizes before any allocation.
+    if (!stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels) || w <= 0 || h <= 0 ||
+        w > kMaxSide || h > kMaxSide)
+        return false;
+    stbi_uc* data = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4);
+    if (!data) return false;
+    out.resize(size_t(w) * size_t(h) * 4);
+    const size_t row = size_t(w) * 4;
+    for (int y = 0; y < h; ++y) // the file's top row becomes our last row
+        std::memcpy(out.data() + size_t(h - 1 - y) * row, data + size_t(y) * row, row);
+    stbi_image_free(data);
+    return true;
+}
+
+std::uint32_t crc32(const std::uint8_t* p, size_t n) {
+    static const auto table = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t i = 0; i < 256; ++i) {
+            std::uint32_t c = i;
+            for (int k = 0; k < 8; ++k)
+                c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (size_t i = 0; i < n; ++i)
+        c = table[(c ^ p[i]) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+std::uint32_t be32(const std::uint8_t* p) {
+    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+}
+
 } // namespace
+
+bool Texture::pngLooksWhole(std::span<const std::uint8_t> b, int* width, int* height, bool* mayHaveAlpha) {
+    static const std::uint8_t sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (b.size() < 8 + 25 + 12 || std::memcmp(b.data(), sig, 8) != 0) return false;
+    size_t at = 8;
+    bool first = true, sawData = false;
+    while (at + 12 <= b.size()) {
+        const std::uint32_t len = be32(&b[at]);
+        if (len > b.size() - at - 12) return false;
+        const std::uint8_t* type = &b[at + 4];
+        if (be32(&b[at + 8 + len]) != crc32(type, len + 4)) return false;
+        if (first) {
+            if (std::memcmp(type, "IHDR", 4) != 0 || len != 13) return false;
+            const std::uint32_t w = be32(type + 4), h = be32(type + 8);
+            if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) return false;
+            if (width) *width = int(w);
+            if (height) *height = int(h);
+            const std::uint8_t colourType = type[4 + 9];
+            if (mayHaveAlpha) *mayHaveAlpha = colourType == 4 || colourType == 6;
+            first = false;
+        }
+        if (std::memcmp(type, "tRNS", 4) == 0 && mayHaveAlpha) *mayHaveAlpha = true;
+        if (std::memcmp(type, "IDAT", 4) == 0) sawData = true;
+        if (std::memcmp(type, "IEND", 4) == 0) return sawData;
+        at += 12 + len;
+    }
+    return false;
+}
 
 std::shared_ptr<Texture> Texture::fromPixels(std::string name, int width, int height,
                                              std::span<const std::uint8_t> rgba) {
@@ -33,31 +103,81 @@ std::shared_ptr<Texture> Texture::fromPixels(std::string name, int width, int he
     t->name = std::move(name);
     t->width = width;
     t->height = height;
-    t->pixels.assign(rgba.begin(), rgba.end());
-    t->hasAlpha = anyTranslucent(t->pixels);
+    t->pixels_.assign(rgba.begin(), rgba.end());
+    t->hasAlpha_ = anyTranslucent(t->pixels_);
+    t->decoded_ = true;
     return t;
 }
 
 std::shared_ptr<Texture> Texture::decode(std::string name, std::span<const std::uint8_t> bytes) {
-    if (bytes.empty() || bytes.size() > size_t(INT32_MAX)) return nullptr;
-    int w = 0, h = 0, channels = 0;
-    // Reject absurd declared sizes before any allocation (16k x 16k is far beyond our art).
-    if (!stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels) || w <= 0 || h <= 0 ||
-        w > 16384 || h > 16384)
-        return nullptr;
-    stbi_uc* data = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4);
-    if (!data) return nullptr;
+    auto t = std::make_shared<Texture>();
+    if (!decodeInto(bytes, t->pixels_, t->width, t->height)) return nullptr;
+    t->name = std::move(name);
+    t->hasAlpha_ = anyTranslucent(t->pixels_);
+    t->decoded_ = true;
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::fromPng(std::string name, std::vector<std::uint8_t> bytes) {
+    int w = 0, h = 0;
+    bool alpha = true;
+    if (!pngLooksWhole(bytes, &w, &h, &alpha)) return nullptr;
     auto t = std::make_shared<Texture>();
     t->name = std::move(name);
     t->width = w;
     t->height = h;
-    t->pixels.resize(size_t(w) * size_t(h) * 4);
-    const size_t row = size_t(w) * 4;
-    for (int y = 0; y < h; ++y) // the file's top row becomes our last row
-        std::memcpy(t->pixels.data() + size_t(h - 1 - y) * row, data + size_t(y) * row, row);
-    stbi_image_free(data);
-    t->hasAlpha = anyTranslucent(t->pixels);
+    t->hasAlpha_ = alpha; // a first answer from the header
+    t->encoded_ = std::move(bytes);
     return t;
+}
+
+bool Texture::decodeFile(std::vector<std::uint8_t>& out) const {
+    int w = 0, h = 0;
+    if (failed_ || encoded_.empty() || !decodeInto(encoded_, out, w, h) || w != width || h != height) {
+        if (!failed_ && !encoded_.empty())
+            platform::log("texture " + (path.empty() ? name : path) + ": not a readable PNG");
+        failed_ = true;
+        out.clear();
+        hasAlpha_ = false;
+        return false;
+    }
+    hasAlpha_ = anyTranslucent(out);
+    return true;
+}
+
+bool Texture::decodeNow() const {
+    if (decoded_) return true;
+    decoded_ = decodeFile(pixels_);
+    return decoded_;
+}
+
+const std::vector<std::uint8_t>& Texture::pixels() const {
+    decodeNow();
+    return pixels_;
+}
+
+bool Texture::copyPixels(std::vector<std::uint8_t>& out) const {
+    if (decoded_ && !encoded_.empty()) {
+        out.swap(pixels_);
+        std::vector<std::uint8_t>().swap(pixels_);
+        decoded_ = false;
+        return true;
+    }
+    if (decoded_) {
+        out.assign(pixels_.begin(), pixels_.end());
+        return true;
+    }
+    return decodeFile(out);
+}
+
+bool Texture::hasAlpha() const {
+    return hasAlpha_;
+}
+
+void Texture::releasePixels() const {
+    if (encoded_.empty() || !decoded_) return;
+    std::vector<std::uint8_t>().swap(pixels_);
+    decoded_ = false; // hasAlpha_ stays known
 }
 
 std::shared_ptr<Texture> loadTexture(World& world, std::string_view assetPath) {
@@ -72,7 +192,7 @@ std::shared_ptr<Texture> loadTexture(World& world, std::string_view assetPath) {
     }
     std::ifstream in(*file, std::ios::binary);
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto tex = in.bad() ? nullptr : Texture::decode(assetName(assetPath), bytes);
+    auto tex = in.bad() ? nullptr : Texture::fromPng(assetName(assetPath), std::move(bytes));
     if (!tex) {
         world.log().write("texture " + std::string(assetPath) + ": not a readable PNG");
         cache.storeMissing(std::string(assetPath));

@@ -1,9 +1,17 @@
-// Textures: decoded RGBA8 pictures loaded from the packaged assets by path, and shared by
-// materials, interface images and particle systems.
+// Textures: RGBA8 pictures loaded from the packaged assets by path, and shared by materials,
+// interface images and particle systems.
 //
 // A texture keeps its asset name (the last part of its path, "asema_red"), which the game
 // reads to tell the stations apart. Pixels are straight (not premultiplied) RGBA8, row 0 at
 // the bottom so that texture coordinate v = 0 is the bottom edge of the picture.
+//
+// A PNG from the assets is checked when it loads (signature, header, every chunk's checksum,
+// the end chunk) but decoded only when its pixels are needed, which is when it is first drawn:
+// a scene names many more pictures than one screen shows. The renderer decodes it straight
+// into its upload buffer (copyPixels) and keeps no copy. Until a PNG has been decoded,
+// hasAlpha() answers from its header (an alpha channel or a transparency chunk: maybe); after
+// that, from its pixels. A file whose checked chunks still fail to decode logs one line at that
+// moment and reads as a texture without pixels, which draws as plain white.
 //
 //   std::shared_ptr<Texture> t = loadTexture(world, "Textures/asema_red"); // cached per world
 //   if (t) renderer.material()->mainTexture = t;                          // absent -> nullptr
@@ -27,8 +35,19 @@ struct Texture {
     std::string path; // asset path it was loaded from ("Textures/asema_red"), empty if made in code
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> pixels; // width * height * 4 bytes, bottom row first
-    bool hasAlpha = false;            // some pixel is not fully opaque
+
+    // width * height * 4 bytes, bottom row first (decoded and kept on first use; empty if the
+    // decoding fails).
+    const std::vector<std::uint8_t>& pixels() const;
+    // The pixels into `out` (resized to fit), keeping none here when they can be decoded again:
+    // the kept ones are moved out (or copied, for a texture made from pixels), or they are
+    // decoded from the file. False (and `out` empty) when there are none.
+    bool copyPixels(std::vector<std::uint8_t>& out) const;
+    // Some pixel is not fully opaque (before the first decoding: some pixel may not be).
+    bool hasAlpha() const;
+    bool decoded() const { return decoded_; }
+    // Frees the kept pixels if they can be decoded again from the file's bytes.
+    void releasePixels() const;
 
     // Filled once by the renderer that uploads the texture (see gpu_resource.h).
     mutable std::shared_ptr<GpuResource> gpu;
@@ -37,8 +56,23 @@ struct Texture {
     // width * height * 4 bytes, bottom row first; a size mismatch gives nullptr.
     static std::shared_ptr<Texture> fromPixels(std::string name, int width, int height,
                                                std::span<const std::uint8_t> rgba);
-    // Decodes a PNG (or any format stb_image reads) held in memory; nullptr when corrupt.
+    // Decodes a picture (PNG, or any format stb_image reads) held in memory at once; nullptr
+    // when it is corrupt.
     static std::shared_ptr<Texture> decode(std::string name, std::span<const std::uint8_t> bytes);
+    // A PNG held in memory, checked now and decoded on first use; nullptr when the checks fail.
+    static std::shared_ptr<Texture> fromPng(std::string name, std::vector<std::uint8_t> bytes);
+    // The structure of a PNG: signature, a sane header first, intact chunks up to the end chunk.
+    static bool pngLooksWhole(std::span<const std::uint8_t> bytes, int* width = nullptr,
+                              int* height = nullptr, bool* mayHaveAlpha = nullptr);
+
+  private:
+    bool decodeNow() const;
+    bool decodeFile(std::vector<std::uint8_t>& out) const;
+    std::vector<std::uint8_t> encoded_; // the file, kept for decoding on demand
+    mutable std::vector<std::uint8_t> pixels_;
+    mutable bool decoded_ = false;
+    mutable bool failed_ = false;
+    mutable bool hasAlpha_ = false;
 };
 
 // The texture at an asset path without extension (".png" is tried), cached per world by path.

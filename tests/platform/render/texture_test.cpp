@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <unistd.h>
 
 using namespace platform;
@@ -32,7 +33,37 @@ struct TextureFolder : ::testing::Test {
     void writeBytes(const std::string& name, const std::string& bytes) {
         std::ofstream(root / "Textures" / (name + ".png"), std::ios::binary) << bytes;
     }
+    std::string readBytes(const std::string& name) {
+        std::ifstream in(root / "Textures" / (name + ".png"), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
 };
+
+std::uint32_t crc32(const std::string& s) {
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (unsigned char ch : s) {
+        c ^= ch;
+        for (int k = 0; k < 8; ++k)
+            c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    }
+    return c ^ 0xFFFFFFFFu;
+}
+
+// Overwrites a byte inside the first IDAT chunk; with `fixCrc` the chunk's checksum is made
+// right again, so only the compressed data is broken.
+std::string breakImageData(std::string png, bool fixCrc) {
+    const size_t idat = png.find("IDAT");
+    const auto len = size_t(std::uint8_t(png[idat - 4])) << 24 | size_t(std::uint8_t(png[idat - 3])) << 16 |
+                     size_t(std::uint8_t(png[idat - 2])) << 8 | size_t(std::uint8_t(png[idat - 1]));
+    png[idat + 4 + len / 2] ^= 0x5A;
+    png[idat + 4] = char(0xFF); // no valid zlib header
+    if (fixCrc) {
+        const std::uint32_t crc = crc32(png.substr(idat, 4 + len));
+        for (int i = 0; i < 4; ++i)
+            png[idat + 4 + len + size_t(i)] = char(crc >> (24 - 8 * i));
+    }
+    return png;
+}
 
 TEST_F(TextureFolder, LoadsByPathKeepsItsNameAndStoresRowsBottomFirst) {
     writePng("asema_red");
@@ -42,12 +73,12 @@ TEST_F(TextureFolder, LoadsByPathKeepsItsNameAndStoresRowsBottomFirst) {
     EXPECT_EQ(t->path, "Textures/asema_red");
     EXPECT_EQ(t->width, 2);
     EXPECT_EQ(t->height, 2);
-    EXPECT_TRUE(t->hasAlpha);
+    EXPECT_TRUE(t->hasAlpha());
     // Row 0 is the bottom row of the picture: blue, then half-transparent white.
-    EXPECT_EQ(t->pixels[2], 255);
-    EXPECT_EQ(t->pixels[0], 0);
-    EXPECT_EQ(t->pixels[7], 128);
-    EXPECT_EQ(t->pixels[8], 255); // top-left: red
+    EXPECT_EQ(t->pixels()[2], 255);
+    EXPECT_EQ(t->pixels()[0], 0);
+    EXPECT_EQ(t->pixels()[7], 128);
+    EXPECT_EQ(t->pixels()[8], 255); // top-left: red
     EXPECT_EQ(loadTexture(world, "Textures/asema_red"), t) << "cached per world";
 
     World other;
@@ -76,6 +107,70 @@ TEST_F(TextureFolder, AbsentIsSilentCorruptIsLoggedOnce) {
     }
 }
 
+TEST_F(TextureFolder, DecodedOnFirstUseAndAgainAfterRelease) {
+    writePng("asema_red");
+    auto t = loadTexture(world, "Textures/asema_red");
+    ASSERT_NE(t, nullptr);
+    EXPECT_FALSE(t->decoded()) << "loading only checks the file";
+    EXPECT_EQ(t->width, 2);
+    const auto first = t->pixels();
+    EXPECT_TRUE(t->decoded());
+    t->releasePixels();
+    EXPECT_FALSE(t->decoded());
+    EXPECT_EQ(t->pixels(), first);
+    std::vector<std::uint8_t> copy;
+    t->releasePixels();
+    EXPECT_TRUE(t->copyPixels(copy));
+    EXPECT_EQ(copy, first);
+    EXPECT_FALSE(t->decoded()) << "a copy keeps nothing";
+
+    auto made = Texture::fromPixels("x", 1, 1, std::vector<std::uint8_t>{1, 2, 3, 4});
+    made->releasePixels();
+    EXPECT_EQ(made->pixels().size(), 4u) << "nothing to decode from: kept";
+}
+
+TEST_F(TextureFolder, AlphaFromTheHeaderUntilDecoded) {
+    const std::uint8_t rgb[] = {10, 20, 30, 40, 50, 60};
+    ASSERT_TRUE(stbi_write_png((root / "Textures" / "rgb.png").c_str(), 2, 1, 3, rgb, 6));
+    const std::uint8_t solid[] = {10, 20, 30, 255, 40, 50, 60, 255};
+    ASSERT_TRUE(stbi_write_png((root / "Textures" / "solid.png").c_str(), 2, 1, 4, solid, 8));
+    writePng("translucent");
+    struct Case {
+        const char* name;
+        bool before, after;
+    } cases[] = {{"rgb", false, false}, {"solid", true, false}, {"translucent", true, true}};
+    for (const auto& c : cases) {
+        auto t = loadTexture(world, std::string("Textures/") + c.name);
+        ASSERT_NE(t, nullptr) << c.name;
+        EXPECT_EQ(t->hasAlpha(), c.before) << c.name;
+        EXPECT_FALSE(t->decoded()) << c.name;
+        std::vector<std::uint8_t> px;
+        ASSERT_TRUE(t->copyPixels(px)) << c.name;
+        EXPECT_EQ(t->hasAlpha(), c.after) << c.name;
+    }
+}
+
+TEST_F(TextureFolder, BrokenImageDataWithIntactChunksFailsWhenFirstUsed) {
+    writePng("good");
+    writeBytes("badcrc", breakImageData(readBytes("good"), false));
+    writeBytes("badzlib", breakImageData(readBytes("good"), true));
+    World::Current scope(world);
+
+    EXPECT_EQ(loadTexture(world, "Textures/badcrc"), nullptr) << "a damaged chunk is caught at once";
+    EXPECT_EQ(world.log().lines().size(), 1u);
+
+    world.log().clear();
+    auto t = loadTexture(world, "Textures/badzlib");
+    ASSERT_NE(t, nullptr) << "its chunks are whole";
+    EXPECT_TRUE(world.log().lines().empty());
+    EXPECT_TRUE(t->pixels().empty());
+    std::vector<std::uint8_t> px{1};
+    EXPECT_FALSE(t->copyPixels(px));
+    EXPECT_TRUE(px.empty());
+    EXPECT_FALSE(t->hasAlpha());
+    EXPECT_EQ(world.log().lines().size(), 1u) << "one line, when first used";
+}
+
 TEST_F(TextureFolder, PathsOutsideTheAssetsNeverLoad) {
     writePng("asema_red");
     std::ofstream(root.parent_path() / "outside.png") << "x";
@@ -88,7 +183,7 @@ TEST(Texture, FromPixelsChecksTheSize) {
     EXPECT_EQ(Texture::fromPixels("x", 0, 0, {}), nullptr);
     auto t = Texture::fromPixels("x", 2, 1, std::vector<std::uint8_t>{0, 0, 0, 255, 0, 0, 0, 255});
     ASSERT_NE(t, nullptr);
-    EXPECT_FALSE(t->hasAlpha);
+    EXPECT_FALSE(t->hasAlpha());
 }
 
 } // namespace

@@ -11,6 +11,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <string>
+#include <unistd.h>
 
 namespace platform::sdl {
 
@@ -22,6 +28,24 @@ SDL_Window* sdlWindow(void* w) {
 
 int saneSide(int v, int fallback) {
     return v >= 200 && v <= 16384 ? v : fallback;
+}
+
+// Seconds since the process started (Linux), or a negative value when it cannot be told.
+double processAge() {
+    std::ifstream in("/proc/self/stat");
+    std::string stat;
+    std::getline(in, stat);
+    const auto close = stat.rfind(')');
+    if (close == std::string::npos) return -1;
+    // Field 22, the start time in clock ticks after boot; fields counted after the name.
+    size_t pos = close + 2;
+    for (int field = 3; field < 22 && pos != std::string::npos; ++field)
+        pos = stat.find(' ', pos) + 1;
+    if (pos == 0 || pos >= stat.size()) return -1;
+    const double started = std::strtod(stat.c_str() + pos, nullptr) / double(::sysconf(_SC_CLK_TCK));
+    timespec now{};
+    if (::clock_gettime(CLOCK_BOOTTIME, &now) != 0) return -1;
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9 - started;
 }
 
 } // namespace
@@ -45,14 +69,14 @@ bool DesktopDriver::open(std::string* reason) {
         return false;
     };
     if (window_) return true;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("no display: ") + SDL_GetError());
-    sdlVideo_ = true;
-
     Settings& s = world_.settings();
     windowedWidth_ =
         options_.width > 0 ? options_.width : saneSide(s.getInt("window.width", 0), kDefaultWidth);
     windowedHeight_ =
         options_.height > 0 ? options_.height : saneSide(s.getInt("window.height", 0), kDefaultHeight);
+
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("no display: ") + SDL_GetError());
+    sdlVideo_ = true;
 
     std::uint32_t flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -86,13 +110,6 @@ bool DesktopDriver::open(std::string* reason) {
     events_.setWindowSize(w, h);
     world_.input().setScreenSize(w, h);
 
-    if (options_.sound) {
-        audio_ = std::make_unique<AudioDevice>(world_.mixer());
-        if (!audio_->open(&why)) {
-            world_.log().write("sound off: " + why);
-            audio_.reset();
-        }
-    }
     lastCounter_ = SDL_GetPerformanceCounter();
     return true;
 }
@@ -128,6 +145,17 @@ void DesktopDriver::apply(const WindowAction& a) {
     }
 }
 
+void DesktopDriver::openSound() {
+    soundTried_ = true;
+    if (!options_.sound) return;
+    audio_ = std::make_unique<AudioDevice>(world_.mixer());
+    std::string why;
+    if (!audio_->open(&why)) {
+        world_.log().write("sound off: " + why);
+        audio_.reset();
+    }
+}
+
 void DesktopDriver::pullSilently(float dt) {
     // No device: the mixer still has to take its commands and finish its voices on time.
     owedFrames_ += double(dt) * Mixer::kSampleRate;
@@ -139,7 +167,7 @@ void DesktopDriver::pullSilently(float dt) {
     }
 }
 
-bool DesktopDriver::frame(const std::function<void(float dt)>& perFrame) {
+bool DesktopDriver::frame(const Hooks& hooks) {
     if (!window_ || quitting_) return false;
     Input& input = world_.input();
     input.beginFrame(EventTranslator::seconds(SDL_GetTicks()));
@@ -162,7 +190,7 @@ bool DesktopDriver::frame(const std::function<void(float dt)>& perFrame) {
     const float dt = float(std::clamp(elapsed, 0.0, double(kMaxFrameStep)));
 
     if (options_.clickButtons) clicks_.update(world_);
-    if (perFrame) perFrame(dt);
+    if (hooks.beforeStep) hooks.beforeStep(dt);
     if (!world_.begun()) world_.begin();
     world_.step(dt);
     if (!audio_) pullSilently(dt);
@@ -172,8 +200,16 @@ bool DesktopDriver::frame(const std::function<void(float dt)>& perFrame) {
     buildDrawList(world_, mainView(world_, {float(w), float(h)}), list_);
     gl_->render(list_, w, h);
     SDL_GL_SwapWindow(sdlWindow(window_));
-    if (presented_++ == 0) firstPresent_ = std::chrono::steady_clock::now();
-    return true;
+    if (presented_++ == 0) {
+        firstPresent_ = std::chrono::steady_clock::now();
+        if (std::getenv("TRAINSPIN_STARTUP_REPORT"))
+            std::fprintf(stderr, "first frame presented %.0f ms after the start\n", processAge() * 1000);
+    }
+    // The sound card opens once the first picture is up (it takes a while); until then the
+    // mixer is pulled silently, so the game's sounds keep their time.
+    if (!soundTried_) openSound();
+    if (hooks.afterFrame) hooks.afterFrame();
+    return !quitting_;
 }
 
 void DesktopDriver::shutdown() {
@@ -186,8 +222,8 @@ void DesktopDriver::shutdown() {
     }
 }
 
-int DesktopDriver::run(std::function<void(float dt)> perFrame) {
-    while (frame(perFrame)) {
+int DesktopDriver::run(const Hooks& hooks) {
+    while (frame(hooks)) {
     }
     shutdown();
     return 0;

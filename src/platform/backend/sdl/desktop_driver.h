@@ -7,9 +7,10 @@
 //   return desktop.run();                               // until the window closes; returns 0
 //
 // Each frame: the input model takes this frame's SDL events (see event_translator.h); a press
-// and release over an interface button clicks it (UIClicks); the optional per-frame callback
+// and release over an interface button clicks it (UIClicks); the optional before-step callback
 // runs; the world steps by the real time since the last frame; the main camera's view and the
-// interface are drawn; the picture is presented (with vsync unless switched off).
+// interface are drawn; the picture is presented (with vsync unless switched off); the optional
+// after-frame callback runs.
 //
 // Window: resizable, 1280 x 720 at first, then the size it had when the game last closed
 // (integer settings "window.width" and "window.height"); F11 toggles fullscreen, Escape leaves
@@ -19,8 +20,11 @@
 // Ending: closing the window, SIGINT or SIGTERM (SDL turns both into a quit event) end the
 // loop; run() then calls World::quit() (the application-quit calls), writes the window size
 // and returns 0.
-// Sound: without an audio device the game runs silent, with one log line; the mixer is still
-// pulled each frame so that the game's sounds start and end on time.
+// Sound: the audio device opens after the first frame is presented (opening it takes a while);
+// without one the game runs silent, with one log line. Whenever no device pulls, the frame
+// loop pulls the mixer itself, so that the game's sounds start and end on time.
+// Start-up time: with TRAINSPIN_STARTUP_REPORT set in the environment, the first presented
+// frame prints how long after the process started it came (stderr, 10 ms resolution).
 #pragma once
 
 #include "platform/backend/sdl/event_translator.h"
@@ -65,10 +69,18 @@ class DesktopDriver {
     // Opens the window, the GL context, the renderer and the sound; false with the reason
     // when there is no window to be had (no display). A missing sound card is not a failure.
     bool open(std::string* reason = nullptr);
+    // Work of the app in each frame: before the world steps (the frame's events are in the
+    // input model by then) and after it has drawn and presented the frame.
+    struct Hooks {
+        std::function<void(float dt)> beforeStep;
+        std::function<void()> afterFrame;
+    };
     // Plays until a quit; then the application-quit calls and the settings. Returns 0.
-    int run(std::function<void(float dt)> perFrame = {});
+    int run(const Hooks& hooks = {});
     // One frame; false once a quit came. run() is a loop of these.
-    bool frame(const std::function<void(float dt)>& perFrame = {});
+    bool frame(const Hooks& hooks = {});
+    // Ends the loop after this frame, as closing the window does.
+    void requestQuit() { quitting_ = true; }
     // The application-quit calls, the window size written; run() does this once at its end.
     void shutdown();
 
@@ -81,6 +93,7 @@ class DesktopDriver {
   private:
     void apply(const WindowAction& a);
     void pullSilently(float dt);
+    void openSound();
     void drawableSize(int& w, int& h) const;
 
     World& world_;
@@ -97,6 +110,7 @@ class DesktopDriver {
     double owedFrames_ = 0;
     std::uint64_t lastCounter_ = 0;
     bool quitting_ = false;
+    bool soundTried_ = false;
     bool shutDown_ = false;
     bool minimised_ = false;
     bool muted_ = false;

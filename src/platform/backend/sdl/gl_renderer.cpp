@@ -240,14 +240,33 @@ void GlRenderer::freeTrash() {
     }
 }
 
-unsigned GlRenderer::upload(const Texture& t) {
+// Halves a premultiplied RGBA8 picture, averaging each 2 x 2 block (the last row or column
+// of an odd size joins the block before it).
+static void halve(const std::vector<std::uint8_t>& src, int w, int h, std::vector<std::uint8_t>& dst, int nw,
+                  int nh) {
+    dst.resize(size_t(nw) * size_t(nh) * 4);
+    for (int y = 0; y < nh; ++y) {
+        const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+        for (int x = 0; x < nw; ++x) {
+            const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+            for (int c = 0; c < 4; ++c) {
+                auto at = [&](int xx, int yy) {
+                    return unsigned(src[(size_t(yy) * size_t(w) + size_t(xx)) * 4 + size_t(c)]);
+                };
+                dst[(size_t(y) * size_t(nw) + size_t(x)) * 4 + size_t(c)] =
+                    std::uint8_t((at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
+            }
+        }
+    }
+}
+
+unsigned GlRenderer::upload(const Texture& t, std::vector<std::uint8_t>& px) {
     GLint maxSize = 2048;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-    std::vector<std::uint8_t> px(t.pixels);
     for (size_t i = 0; i + 3 < px.size(); i += 4) {
         const unsigned a = px[i + 3];
-        for (int c = 0; c < 3; ++c)
-            px[i + size_t(c)] = std::uint8_t((px[i + size_t(c)] * a + 127) / 255);
+        for (size_t c = 0; c < 3; ++c)
+            px[i + c] = std::uint8_t((px[i + c] * a + 127) / 255);
     }
     int w = t.width, h = t.height;
     int nw = npot_ ? w : nextPowerOfTwo(w), nh = npot_ ? h : nextPowerOfTwo(h);
@@ -265,23 +284,34 @@ unsigned GlRenderer::upload(const Texture& t) {
     glBindTexture(GL_TEXTURE_2D, name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    // The smaller levels are made here: cheaper than glGenerateMipmap on a software GPU.
+    for (int level = 1; w > 1 || h > 1; ++level) {
+        const int lw = std::max(1, w / 2), lh = std::max(1, h / 2);
+        halve(px, w, h, mip_, lw, lh);
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, lw, lh, 0, GL_RGBA, GL_UNSIGNED_BYTE, mip_.data());
+        px.swap(mip_);
+        w = lw;
+        h = lh;
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     t.gpu = std::make_shared<GlTexture>(id_, name, trash_);
+    t.releasePixels(); // the GPU has them now
     ++stats_.textureUploads;
+    uploadedThisFrame_ = true;
     return name;
 }
 
 unsigned GlRenderer::textureFor(const Texture* t, Wrap wrap) {
-    if (!t || t->pixels.empty()) t = white_.get();
+    if (!t) t = white_.get();
     auto* gt = dynamic_cast<GlTexture*>(t->gpu.get());
     GLuint name = 0;
     if (gt && gt->context == id_) {
         name = gt->id;
         glBindTexture(GL_TEXTURE_2D, name);
     } else {
-        name = upload(*t);
+        if (!t->copyPixels(scratch_)) return textureFor(white_.get(), wrap); // nothing to show: plain white
+        name = upload(*t, scratch_);
         gt = static_cast<GlTexture*>(t->gpu.get());
     }
     const int w = wrap == Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
@@ -460,6 +490,11 @@ void GlRenderer::render(const DrawList& list, int width, int height) {
     glDisable(GL_DEPTH_TEST);
     drawUI(list, width, height);
     glDepthMask(GL_TRUE);
+    if (uploadedThisFrame_) { // the upload buffers were for this frame's new textures only
+        std::vector<std::uint8_t>().swap(scratch_);
+        std::vector<std::uint8_t>().swap(mip_);
+        uploadedThisFrame_ = false;
+    }
 }
 
 } // namespace platform::sdl

@@ -7,7 +7,8 @@
 // are blended premultiplied (textures are premultiplied when uploaded), so translucent edges
 // filter cleanly. The shaders are GLSL ES 1.00, which WebGL 1 also takes.
 //
-// Textures and meshes are uploaded once, on first use, and freed when they go away. A
+// Textures and meshes are uploaded once, on first use, and freed when they go away. Textures
+// get mipmaps (made on the CPU) and are sampled bilinearly from the nearest level. A
 // non-power-of-two texture is resized at upload on a GPU without the npot extension.
 //
 //   GlRenderer gl;                       // a GL ES 2 context must be current
@@ -62,7 +63,7 @@ class GlRenderer {
 
     void freeTrash();
     unsigned textureFor(const Texture* t, Wrap wrap);
-    unsigned upload(const Texture& t);
+    unsigned upload(const Texture& t, std::vector<std::uint8_t>& pixels);
     void bindMesh(const Mesh& m, int& indexCount);
     void drawMesh(const MeshDraw& d, const Mat4& viewProj);
     void drawParticles(const ParticleSystem& ps, const DrawList& list, const Mat4& viewProj);
@@ -81,6 +82,8 @@ class GlRenderer {
     unsigned dynamicBuffer_ = 0, quadIndexBuffer_ = 0;
     std::vector<DynVertex> dyn_;
     std::vector<GlyphQuad> glyphs_;
+    std::vector<std::uint8_t> scratch_, mip_; // upload buffers
+    bool uploadedThisFrame_ = false;
     Stats stats_;
 };
 

@@ -102,8 +102,7 @@ bool OffscreenRenderer::resizeTarget(int width, int height) {
     return true;
 }
 
-bool OffscreenRenderer::renderToPixels(World& world, int width, int height, std::vector<std::uint8_t>& rgba,
-                                       std::string* reason) {
+bool OffscreenRenderer::draw(World& world, int width, int height, std::string* reason) {
     if (!init(reason)) return false;
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
         if (reason)
@@ -122,15 +121,31 @@ bool OffscreenRenderer::renderToPixels(World& world, int width, int height, std:
     }
     buildDrawList(world, mainView(world, {float(width), float(height)}), list_);
     gl_->render(list_, width, height);
-    rgba.resize(size_t(width) * size_t(height) * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return true;
+}
+
+bool OffscreenRenderer::finish(std::string* reason) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (GLenum e = glGetError(); e != GL_NO_ERROR) {
         if (reason) *reason = "OpenGL error " + std::to_string(e) + " while drawing";
         return false;
     }
     return true;
+}
+
+bool OffscreenRenderer::render(World& world, int width, int height, std::string* reason) {
+    if (!draw(world, width, height, reason)) return false;
+    glFinish();
+    return finish(reason);
+}
+
+bool OffscreenRenderer::renderToPixels(World& world, int width, int height, std::vector<std::uint8_t>& rgba,
+                                       std::string* reason) {
+    if (!draw(world, width, height, reason)) return false;
+    rgba.resize(size_t(width) * size_t(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return finish(reason);
 }
 
 bool OffscreenRenderer::renderToPng(World& world, const std::filesystem::path& file, int width, int height,

@@ -43,6 +43,9 @@ class OffscreenRenderer {
     bool ready() const { return ready_; }
     const std::string& failure() const { return failure_; }
 
+    // Draws the world's picture into the offscreen framebuffer and waits for it, reading
+    // nothing back (for timing).
+    bool render(World& world, int width, int height, std::string* reason = nullptr);
     // RGBA8 pixels, bottom row first (pixel (x, y) with y up at index (y * width + x) * 4).
     bool renderToPixels(World& world, int width, int height, std::vector<std::uint8_t>& rgba,
                         std::string* reason = nullptr);
@@ -53,6 +56,8 @@ class OffscreenRenderer {
 
   private:
     bool fail(std::string why, std::string* reason);
+    bool draw(World& world, int width, int height, std::string* reason);
+    bool finish(std::string* reason);
     bool resizeTarget(int width, int height);
     void releaseTarget();
 

@@ -9,6 +9,7 @@
 #include "platform/world.h"
 
 #include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
 
 #include <filesystem>
 #include <fstream>
@@ -140,6 +141,59 @@ TEST_F(Offscreen, TextureOffsetShiftsThePicture) {
     expectNear(at(screenOf({2.5f + 1, 0, 10})), {255, 0, 0}, 6, "half the texture across the quad");
 }
 
+TEST_F(Offscreen, ADistantFinePatternAveragesOut) {
+    // One-pixel black and white checks, far smaller on screen than in the texture: the
+    // mipmaps make them grey instead of a random pick of black or white.
+    const int n = 64;
+    std::vector<std::uint8_t> px(size_t(n) * n * 4);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            auto* p = &px[(size_t(y) * n + size_t(x)) * 4];
+            p[0] = p[1] = p[2] = (x + y) % 2 ? 255 : 0;
+            p[3] = 255;
+        }
+    quad("checks", {0, 0, 10}, {1, 1, 1}, {1, 1, 1, 1}, Texture::fromPixels("checks", n, n, px));
+    render();
+    const Rgb c = at(screenOf({0, 0, 10}));
+    EXPECT_NEAR(c.r, 128, 20);
+    EXPECT_NEAR(c.g, 128, 20);
+}
+
+TEST_F(Offscreen, APictureThatCannotBeDecodedDrawsWhite) {
+    // A PNG whose chunks are intact but whose image data is not.
+    std::vector<std::uint8_t> png;
+    const std::uint8_t red[] = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
+    stbi_write_png_to_func(
+        [](void* ctx, void* data, int size) {
+            auto* out = static_cast<std::vector<std::uint8_t>*>(ctx);
+            out->insert(out->end(), static_cast<std::uint8_t*>(data),
+                        static_cast<std::uint8_t*>(data) + size);
+        },
+        &png, 2, 2, 4, red, 8);
+    ASSERT_NE(Texture::fromPng("fine", png), nullptr);
+    const size_t idat = std::string(png.begin(), png.end()).find("IDAT");
+    const size_t len = size_t(png[idat - 2]) << 8 | png[idat - 1];
+    png[idat + 4] = 0xFF; // not a zlib stream
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = idat; i < idat + 4 + len; ++i) {
+        crc ^= png[i];
+        for (int k = 0; k < 8; ++k)
+            crc = crc & 1 ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+    }
+    crc ^= 0xFFFFFFFFu;
+    for (int i = 0; i < 4; ++i)
+        png[idat + 4 + len + size_t(i)] = std::uint8_t(crc >> (24 - 8 * i));
+    auto broken = Texture::fromPng("broken", png);
+    ASSERT_NE(broken, nullptr);
+
+    World::Current scope(world);
+    world.log().capture(true);
+    quad("tinted", {0, 0, 10}, {2, 2, 1}, {0, 1, 1, 1}, broken);
+    render();
+    expectNear(at(screenOf({0, 0, 10})), {0, 255, 255}, 2, "white times the colour");
+    EXPECT_EQ(world.log().lines().size(), 1u);
+}
+
 TEST_F(Offscreen, InterfaceIsDrawnOnTopAndTextShows) {
     quad("red", {0, 0, 2}, {10, 10, 1}, {1, 0, 0, 1}); // fills the screen, close to the camera
     auto& img = world.createObject("panel");
@@ -205,7 +259,7 @@ TEST_F(Offscreen, WritesAPng) {
     }());
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->width, W);
-    const auto* mid = &t->pixels[(size_t(H / 2) * W + W / 2) * 4];
+    const auto* mid = &t->pixels()[(size_t(H / 2) * W + W / 2) * 4];
     EXPECT_GT(mid[0], 250);
     EXPECT_LT(mid[1], 5);
     EXPECT_FALSE(shots->renderToPng(world, "/nonexistent-dir/x.png", W, H, &err));
