@@ -102,38 +102,6 @@ Vec4 premultiplied(const Vec4& c) {
     return {c.x * a, c.y * a, c.z * a, a};
 }
 
-int nextPowerOfTwo(int n) {
-    int p = 1;
-    while (p < n)
-        p <<= 1;
-    return p;
-}
-
-// Bilinear resize of RGBA8 pixels.
-std::vector<std::uint8_t> resize(const std::uint8_t* src, int w, int h, int nw, int nh) {
-    std::vector<std::uint8_t> out(size_t(nw) * size_t(nh) * 4);
-    for (int y = 0; y < nh; ++y) {
-        const float fy = std::max(0.0f, (float(y) + 0.5f) * float(h) / float(nh) - 0.5f);
-        const int y0 = std::min(int(fy), h - 1), y1 = std::min(y0 + 1, h - 1);
-        const float ty = fy - float(y0);
-        for (int x = 0; x < nw; ++x) {
-            const float fx = std::max(0.0f, (float(x) + 0.5f) * float(w) / float(nw) - 0.5f);
-            const int x0 = std::min(int(fx), w - 1), x1 = std::min(x0 + 1, w - 1);
-            const float tx = fx - float(x0);
-            for (int c = 0; c < 4; ++c) {
-                auto at = [&](int xx, int yy) {
-                    return float(src[(size_t(yy) * size_t(w) + size_t(xx)) * 4 + c]);
-                };
-                const float top = at(x0, y0) * (1 - tx) + at(x1, y0) * tx;
-                const float bottom = at(x0, y1) * (1 - tx) + at(x1, y1) * tx;
-                out[(size_t(y) * size_t(nw) + size_t(x)) * 4 + c] =
-                    std::uint8_t(std::lround(top * (1 - ty) + bottom * ty));
-            }
-        }
-    }
-    return out;
-}
-
 std::shared_ptr<Texture> makeDot() {
     // A soft round dot for particle systems without a texture.
     const int n = 32;
@@ -173,7 +141,11 @@ bool GlRenderer::init(std::string& reason) {
         return false;
     }
     const char* ext = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    npot_ = std::strncmp(version, "OpenGL ES 3", 11) == 0 || (ext && std::strstr(ext, "GL_OES_texture_npot"));
+    limits_.npot =
+        std::strncmp(version, "OpenGL ES 3", 11) == 0 || (ext && std::strstr(ext, "GL_OES_texture_npot"));
+    GLint maxSize = 2048;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    limits_.maxSize = std::max(64, int(maxSize));
 
     GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, reason);
     if (!vs) return false;
@@ -242,63 +214,21 @@ void GlRenderer::freeTrash() {
 
 // Halves a premultiplied RGBA8 picture, averaging each 2 x 2 block (the last row or column
 // of an odd size joins the block before it).
-static void halve(const std::vector<std::uint8_t>& src, int w, int h, std::vector<std::uint8_t>& dst, int nw,
-                  int nh) {
-    dst.resize(size_t(nw) * size_t(nh) * 4);
-    for (int y = 0; y < nh; ++y) {
-        const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
-        for (int x = 0; x < nw; ++x) {
-            const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
-            for (int c = 0; c < 4; ++c) {
-                auto at = [&](int xx, int yy) {
-                    return unsigned(src[(size_t(yy) * size_t(w) + size_t(xx)) * 4 + size_t(c)]);
-                };
-                dst[(size_t(y) * size_t(nw) + size_t(x)) * 4 + size_t(c)] =
-                    std::uint8_t((at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
-            }
-        }
-    }
-}
-
-unsigned GlRenderer::upload(const Texture& t, std::vector<std::uint8_t>& px) {
-    GLint maxSize = 2048;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-    for (size_t i = 0; i + 3 < px.size(); i += 4) {
-        const unsigned a = px[i + 3];
-        for (size_t c = 0; c < 3; ++c)
-            px[i + c] = std::uint8_t((px[i + c] * a + 127) / 255);
-    }
-    int w = t.width, h = t.height;
-    int nw = npot_ ? w : nextPowerOfTwo(w), nh = npot_ ? h : nextPowerOfTwo(h);
-    while (nw > maxSize || nh > maxSize) { // keep the aspect, halve until it fits
-        nw = std::max(1, nw / 2);
-        nh = std::max(1, nh / 2);
-    }
-    if (nw != w || nh != h) {
-        px = resize(px.data(), w, h, nw, nh);
-        w = nw;
-        h = nh;
-    }
+unsigned GlRenderer::upload(const Texture& t, PreparedTexture& p) {
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    // The smaller levels are made here: cheaper than glGenerateMipmap on a software GPU.
-    for (int level = 1; w > 1 || h > 1; ++level) {
-        const int lw = std::max(1, w / 2), lh = std::max(1, h / 2);
-        halve(px, w, h, mip_, lw, lh);
-        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, lw, lh, 0, GL_RGBA, GL_UNSIGNED_BYTE, mip_.data());
-        px.swap(mip_);
-        w = lw;
-        h = lh;
+    for (size_t level = 0; level < p.levels.size(); ++level) {
+        const auto& l = p.levels[level];
+        glTexImage2D(GL_TEXTURE_2D, GLint(level), GL_RGBA, l.width, l.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     l.rgba.data());
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     t.gpu = std::make_shared<GlTexture>(id_, name, trash_);
     t.releasePixels(); // the GPU has them now
     ++stats_.textureUploads;
-    uploadedThisFrame_ = true;
     return name;
 }
 
@@ -310,8 +240,9 @@ unsigned GlRenderer::textureFor(const Texture* t, Wrap wrap) {
         name = gt->id;
         glBindTexture(GL_TEXTURE_2D, name);
     } else {
-        if (!t->copyPixels(scratch_)) return textureFor(white_.get(), wrap); // nothing to show: plain white
-        name = upload(*t, scratch_);
+        PreparedTexture p;
+        if (!prepareTexture(*t, limits_, p)) return textureFor(white_.get(), wrap); // nothing to show: white
+        name = upload(*t, p);
         gt = static_cast<GlTexture*>(t->gpu.get());
     }
     const int w = wrap == Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
@@ -490,11 +421,6 @@ void GlRenderer::render(const DrawList& list, int width, int height) {
     glDisable(GL_DEPTH_TEST);
     drawUI(list, width, height);
     glDepthMask(GL_TRUE);
-    if (uploadedThisFrame_) { // the upload buffers were for this frame's new textures only
-        std::vector<std::uint8_t>().swap(scratch_);
-        std::vector<std::uint8_t>().swap(mip_);
-        uploadedThisFrame_ = false;
-    }
 }
 
 } // namespace platform::sdl

@@ -8,7 +8,8 @@
 // filter cleanly. The shaders are GLSL ES 1.00, which WebGL 1 also takes.
 //
 // Textures and meshes are uploaded once, on first use, and freed when they go away. Textures
-// get mipmaps (made on the CPU) and are sampled bilinearly from the nearest level. A
+// get mipmaps (made on the CPU, see texture_upload.h) and are sampled bilinearly from the
+// nearest level. A
 // non-power-of-two texture is resized at upload on a GPU without the npot extension.
 //
 //   GlRenderer gl;                       // a GL ES 2 context must be current
@@ -20,6 +21,7 @@
 // Every call needs the same context current; destroy the renderer before the context.
 #pragma once
 
+#include "platform/backend/sdl/texture_upload.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/font.h"
 
@@ -63,7 +65,8 @@ class GlRenderer {
 
     void freeTrash();
     unsigned textureFor(const Texture* t, Wrap wrap);
-    unsigned upload(const Texture& t, std::vector<std::uint8_t>& pixels);
+    unsigned upload(const Texture& t, PreparedTexture& prepared);
+
     void bindMesh(const Mesh& m, int& indexCount);
     void drawMesh(const MeshDraw& d, const Mat4& viewProj);
     void drawParticles(const ParticleSystem& ps, const DrawList& list, const Mat4& viewProj);
@@ -75,15 +78,13 @@ class GlRenderer {
     std::shared_ptr<Trash> trash_;
     std::shared_ptr<const Font> font_;
     std::shared_ptr<Texture> white_, dot_;
-    bool npot_ = false;
+    TextureLimits limits_;
     unsigned program_ = 0;
     int aPosition_ = -1, aUV_ = -1, aColor_ = -1;
     int uMatrix_ = -1, uUVTransform_ = -1, uColor_ = -1, uTexture_ = -1;
     unsigned dynamicBuffer_ = 0, quadIndexBuffer_ = 0;
     std::vector<DynVertex> dyn_;
     std::vector<GlyphQuad> glyphs_;
-    std::vector<std::uint8_t> scratch_, mip_; // upload buffers
-    bool uploadedThisFrame_ = false;
     Stats stats_;
 };
 

@@ -1,0 +1,97 @@
+#include "platform/backend/sdl/texture_upload.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::sdl {
+
+namespace {
+
+int nextPowerOfTwo(int n) {
+    int p = 1;
+    while (p < n)
+        p <<= 1;
+    return p;
+}
+
+// Bilinear resize of RGBA8 pixels.
+std::vector<std::uint8_t> resize(const std::vector<std::uint8_t>& src, int w, int h, int nw, int nh) {
+    std::vector<std::uint8_t> out(size_t(nw) * size_t(nh) * 4);
+    for (int y = 0; y < nh; ++y) {
+        const float fy = std::max(0.0f, (float(y) + 0.5f) * float(h) / float(nh) - 0.5f);
+        const int y0 = std::min(int(fy), h - 1), y1 = std::min(y0 + 1, h - 1);
+        const float ty = fy - float(y0);
+        for (int x = 0; x < nw; ++x) {
+            const float fx = std::max(0.0f, (float(x) + 0.5f) * float(w) / float(nw) - 0.5f);
+            const int x0 = std::min(int(fx), w - 1), x1 = std::min(x0 + 1, w - 1);
+            const float tx = fx - float(x0);
+            for (size_t c = 0; c < 4; ++c) {
+                auto at = [&](int xx, int yy) {
+                    return float(src[(size_t(yy) * size_t(w) + size_t(xx)) * 4 + c]);
+                };
+                const float top = at(x0, y0) * (1 - tx) + at(x1, y0) * tx;
+                const float bottom = at(x0, y1) * (1 - tx) + at(x1, y1) * tx;
+                out[(size_t(y) * size_t(nw) + size_t(x)) * 4 + c] =
+                    std::uint8_t(std::lround(top * (1 - ty) + bottom * ty));
+            }
+        }
+    }
+    return out;
+}
+
+// Each 2 x 2 block averaged; the last row or column of an odd size joins the block before it.
+void halve(const PreparedTexture::Level& src, PreparedTexture::Level& dst) {
+    const int w = src.width, h = src.height;
+    dst.width = std::max(1, w / 2);
+    dst.height = std::max(1, h / 2);
+    dst.rgba.resize(size_t(dst.width) * size_t(dst.height) * 4);
+    const std::uint8_t* s = src.rgba.data();
+    for (int y = 0; y < dst.height; ++y) {
+        const size_t r0 = size_t(std::min(2 * y, h - 1)) * size_t(w),
+                     r1 = size_t(std::min(2 * y + 1, h - 1)) * size_t(w);
+        std::uint8_t* d = &dst.rgba[size_t(y) * size_t(dst.width) * 4];
+        for (int x = 0; x < dst.width; ++x) {
+            const size_t c0 = size_t(std::min(2 * x, w - 1)), c1 = size_t(std::min(2 * x + 1, w - 1));
+            for (size_t c = 0; c < 4; ++c)
+                d[size_t(x) * 4 + c] = std::uint8_t((unsigned(s[(r0 + c0) * 4 + c]) + s[(r0 + c1) * 4 + c] +
+                                                     s[(r1 + c0) * 4 + c] + s[(r1 + c1) * 4 + c] + 2) /
+                                                    4);
+        }
+    }
+}
+
+} // namespace
+
+bool prepareTexture(const Texture& t, const TextureLimits& limits, PreparedTexture& out) {
+    out.levels.clear();
+    PreparedTexture::Level base;
+    if (!t.copyPixels(base.rgba) || base.rgba.size() != size_t(t.width) * size_t(t.height) * 4) return false;
+    base.width = t.width;
+    base.height = t.height;
+    for (size_t i = 0; i + 3 < base.rgba.size(); i += 4) {
+        const unsigned a = base.rgba[i + 3];
+        for (size_t c = 0; c < 3; ++c)
+            base.rgba[i + c] = std::uint8_t((base.rgba[i + c] * a + 127) / 255);
+    }
+    int nw = limits.npot ? base.width : nextPowerOfTwo(base.width);
+    int nh = limits.npot ? base.height : nextPowerOfTwo(base.height);
+    const int maxSize = std::max(1, limits.maxSize);
+    while (nw > maxSize || nh > maxSize) { // keep the aspect, halve until it fits
+        nw = std::max(1, nw / 2);
+        nh = std::max(1, nh / 2);
+    }
+    if (nw != base.width || nh != base.height) {
+        base.rgba = resize(base.rgba, base.width, base.height, nw, nh);
+        base.width = nw;
+        base.height = nh;
+    }
+    out.levels.push_back(std::move(base));
+    while (out.levels.back().width > 1 || out.levels.back().height > 1) {
+        PreparedTexture::Level next;
+        halve(out.levels.back(), next);
+        out.levels.push_back(std::move(next));
+    }
+    return true;
+}
+
+} // namespace platform::sdl

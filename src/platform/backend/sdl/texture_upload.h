@@ -1,0 +1,32 @@
+// The CPU side of putting a texture on the GPU: its pixels decoded, premultiplied by alpha,
+// resized to what the GPU takes (a power of two where it must, at most its largest size), and
+// its chain of mipmaps (each level a 2 x 2 average of the one above). Plain code, without GL.
+//
+//   PreparedTexture p;
+//   if (prepareTexture(texture, {.npot = true, .maxSize = 4096}, p)) upload(p.levels);
+#pragma once
+
+#include "platform/render/texture.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace platform::sdl {
+
+struct TextureLimits {
+    bool npot = true; // the GPU samples non-power-of-two textures with mipmaps and repeat
+    int maxSize = 2048;
+};
+
+struct PreparedTexture {
+    struct Level {
+        int width = 0, height = 0;
+        std::vector<std::uint8_t> rgba; // premultiplied, bottom row first
+    };
+    std::vector<Level> levels; // level 0 first, down to 1 x 1
+};
+
+// False when the texture has no pixels (the texture logs why, once).
+bool prepareTexture(const Texture& t, const TextureLimits& limits, PreparedTexture& out);
+
+} // namespace platform::sdl

@@ -1,0 +1,57 @@
+#include "platform/backend/sdl/texture_upload.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+using platform::sdl::PreparedTexture;
+using platform::sdl::prepareTexture;
+using platform::sdl::TextureLimits;
+
+namespace {
+
+std::shared_ptr<Texture> solid(int w, int h, std::array<std::uint8_t, 4> rgba) {
+    std::vector<std::uint8_t> px;
+    for (int i = 0; i < w * h; ++i)
+        px.insert(px.end(), rgba.begin(), rgba.end());
+    return Texture::fromPixels("solid", w, h, px);
+}
+
+TEST(TextureUpload, PremultipliedWithAFullMipChainWithinTheLimits) {
+    struct Case {
+        int w, h;
+        TextureLimits limits;
+        std::vector<std::pair<int, int>> sizes;
+    } cases[] = {
+        {4, 2, {.npot = true, .maxSize = 2048}, {{4, 2}, {2, 1}, {1, 1}}},
+        {5, 3, {.npot = true, .maxSize = 2048}, {{5, 3}, {2, 1}, {1, 1}}},
+        {5, 3, {.npot = false, .maxSize = 2048}, {{8, 4}, {4, 2}, {2, 1}, {1, 1}}},
+        {64, 16, {.npot = true, .maxSize = 16}, {{16, 4}, {8, 2}, {4, 1}, {2, 1}, {1, 1}}},
+    };
+    for (const auto& c : cases) {
+        PreparedTexture p;
+        ASSERT_TRUE(prepareTexture(*solid(c.w, c.h, {200, 100, 50, 128}), c.limits, p));
+        ASSERT_EQ(p.levels.size(), c.sizes.size()) << c.w << "x" << c.h;
+        for (size_t i = 0; i < c.sizes.size(); ++i) {
+            const auto& l = p.levels[i];
+            EXPECT_EQ(std::make_pair(l.width, l.height), c.sizes[i]) << c.w << "x" << c.h << " level " << i;
+            ASSERT_EQ(l.rgba.size(), size_t(l.width) * size_t(l.height) * 4);
+            // A flat colour stays flat at every level, premultiplied: 200 * 128 / 255 = 100.
+            EXPECT_EQ(l.rgba[0], 100);
+            EXPECT_EQ(l.rgba[1], 50);
+            EXPECT_EQ(l.rgba[2], 25);
+            EXPECT_EQ(l.rgba[3], 128);
+        }
+    }
+}
+
+TEST(TextureUpload, LevelsAverageTheirBlocks) {
+    // A 2 x 2 of black and white: the 1 x 1 level is their mean.
+    const std::vector<std::uint8_t> px = {0, 0, 0, 255, 255, 255, 255, 255, 255, 255, 255, 255, 0, 0, 0, 255};
+    PreparedTexture p;
+    ASSERT_TRUE(prepareTexture(*Texture::fromPixels("checks", 2, 2, px), {}, p));
+    ASSERT_EQ(p.levels.size(), 2u);
+    EXPECT_EQ(p.levels[1].rgba[0], 128);
+    EXPECT_EQ(p.levels[1].rgba[3], 255);
+}
+
+} // namespace
