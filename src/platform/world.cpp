@@ -95,6 +95,7 @@ std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
 
 void World::registerComponent(Component& c) {
     components_.push_back(&c);
+    ++generation_;
     if (begun_ && c.gameObject().activeInHierarchy()) awakeComponent(c);
 }
 
@@ -281,6 +282,7 @@ void World::sweep() {
         return false;
     });
     std::erase_if(components_, [](Component* c) { return c->destroyed_; });
+    ++generation_;
     for (auto& o : objects_)
         std::erase_if(o->components_, [](auto& c) { return c->destroyed_; });
 }

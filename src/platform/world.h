@@ -36,6 +36,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -72,19 +74,23 @@ class World {
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
     // Any object of that name, active or not (for tools and the loader).
     GameObject* findAny(std::string_view name) const;
-    // Every component of type T on active objects, in scene order.
+    // Every component of type T on active objects, in scene order. The components of each type
+    // are indexed once per change of the scene, so these are cheap enough for every frame.
     template <class T> std::vector<T*> findObjectsOfType() const {
         std::vector<T*> out;
-        for (Component* c : components_)
-            if (auto* t = dynamic_cast<T*>(c); t && !c->destroyed_ && c->gameObject().activeInHierarchy())
-                out.push_back(t);
+        forEachOfType<T>([&](T& t) { out.push_back(&t); });
         return out;
     }
     template <class T> T* findObjectOfType() const {
-        for (Component* c : components_)
-            if (auto* t = dynamic_cast<T*>(c); t && !c->destroyed_ && c->gameObject().activeInHierarchy())
-                return t;
+        for (Component* c : ofType<T>())
+            if (!c->destroyed_ && c->gameObject().activeInHierarchy()) return static_cast<T*>(c);
         return nullptr;
+    }
+    // Calls f(T&) for every component of type T on active objects, in scene order, without
+    // allocating. f must not add components.
+    template <class T, class F> void forEachOfType(F&& f) const {
+        for (Component* c : ofType<T>())
+            if (!c->destroyed_ && c->gameObject().activeInHierarchy()) f(*static_cast<T*>(c));
     }
     const std::vector<Component*>& components() const { return components_; }
 
@@ -127,6 +133,17 @@ class World {
   private:
     friend class GameObject;
     void registerComponent(Component& c);
+    // Every live component that is a T, in scene order, rebuilt when components come or go.
+    template <class T> const std::vector<Component*>& ofType() const {
+        TypeSlot& slot = typeIndex_[std::type_index(typeid(T))];
+        if (slot.generation != generation_) {
+            slot.items.clear();
+            for (Component* c : components_)
+                if (dynamic_cast<T*>(c) && !c->destroyed_) slot.items.push_back(c);
+            slot.generation = generation_;
+        }
+        return slot.items;
+    }
     void awakeComponent(Component& c);
     void runInvokes();
     void runRoutines();
@@ -149,6 +166,12 @@ class World {
     std::vector<Component*> components_;
     std::vector<RoutineEntry> routines_;
     std::vector<InvokeEntry> invokes_;
+    struct TypeSlot {
+        std::uint64_t generation = ~std::uint64_t{0};
+        std::vector<Component*> items;
+    };
+    mutable std::unordered_map<std::type_index, TypeSlot> typeIndex_;
+    std::uint64_t generation_ = 0;
     bool begun_ = false;
     bool quit_ = false;
     bool sweepNeeded_ = false;

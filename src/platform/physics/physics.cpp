@@ -35,17 +35,16 @@ bool Physics::raycast(const Ray& ray, float maxDistance, RaycastHit& out, Trigge
 
     Collider* best = nullptr;
     float bestDistance = 0;
-    for (Component* comp : world_.components()) {
-        auto* c = dynamic_cast<Collider*>(comp);
-        if (!c || !takesPart(*c)) continue;
-        if (c->isTrigger && triggers == TriggerHits::Ignore) continue;
+    world_.forEachOfType<Collider>([&](Collider& c) {
+        if (!takesPart(c)) return;
+        if (c.isTrigger && triggers == TriggerHits::Ignore) return;
         float d = 0;
-        if (!c->raycast(unit, best ? bestDistance : maxDistance, d)) continue;
+        if (!c.raycast(unit, best ? bestDistance : maxDistance, d)) return;
         if (!best || d < bestDistance) {
-            best = c;
+            best = &c;
             bestDistance = d;
         }
-    }
+    });
     if (!best) return false;
     out.collider = best;
     out.gameObject = &best->gameObject();
@@ -55,19 +54,30 @@ bool Physics::raycast(const Ray& ray, float maxDistance, RaycastHit& out, Trigge
 }
 
 void Physics::fixedStep(float dt) {
-    for (RigidBody* body : world_.findObjectsOfType<RigidBody>())
-        if (body->isActiveAndEnabled()) body->integrate(dt);
+    world_.forEachOfType<RigidBody>([&](RigidBody& body) {
+        if (body.isActiveAndEnabled()) body.integrate(dt);
+    });
     reportTriggers();
 }
 
 void Physics::reportTriggers() {
-    std::vector<Collider*> colliders;
-    std::vector<Volume> volumes;
-    for (Collider* c : world_.findObjectsOfType<Collider>())
-        if (takesPart(*c)) {
-            colliders.push_back(c);
-            volumes.push_back(c->worldVolume());
-        }
+    // Scratch lists kept between steps, so that a step allocates nothing once warm.
+    std::vector<Collider*>& colliders = scratchColliders_;
+    std::vector<Volume>& volumes = scratchVolumes_;
+    colliders.clear();
+    volumes.clear();
+    bool anyTrigger = false;
+    world_.forEachOfType<Collider>([&](Collider& c) {
+        if (!takesPart(c)) return;
+        colliders.push_back(&c);
+        anyTrigger = anyTrigger || c.isTrigger;
+    });
+    if (!anyTrigger) {
+        overlapping_.clear();
+        return;
+    }
+    for (Collider* c : colliders)
+        volumes.push_back(c->worldVolume());
 
     // Every overlapping pair now; those not overlapping at the previous step are entries.
     std::set<std::pair<uint64_t, uint64_t>> now;

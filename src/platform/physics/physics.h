@@ -22,10 +22,12 @@
 #pragma once
 
 #include "platform/physics/ray.h"
+#include "platform/physics/volume.h"
 
 #include <cstdint>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -60,6 +62,8 @@ class Physics {
 
     World& world_;
     std::set<std::pair<uint64_t, uint64_t>> overlapping_; // collider serials, smaller first
+    std::vector<Collider*> scratchColliders_;
+    std::vector<Volume> scratchVolumes_;
 };
 
 } // namespace platform
