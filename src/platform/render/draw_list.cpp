@@ -6,8 +6,6 @@
 #include "platform/render/ui_text.h"
 #include "platform/world.h"
 
-#include <algorithm>
-
 namespace platform {
 
 namespace {
@@ -75,12 +73,20 @@ void buildDrawList(World& world, const View& view, DrawList& out) {
         }
     }
 
-    // Far to near; stable, so equal keys keep scene order.
-    std::stable_sort(out.transparent.begin(), out.transparent.end(),
-                     [](const TransparentDraw& a, const TransparentDraw& b) {
-                         if (a.depth != b.depth) return a.depth > b.depth;
-                         return a.sortingOrder < b.sortingOrder;
-                     });
+    // Far to near, equal keys in scene order: an insertion sort, stable and without allocation,
+    // is quick for the few dozen translucent things of a scene.
+    auto drawsBefore = [](const TransparentDraw& a, const TransparentDraw& b) {
+        if (a.depth != b.depth) return a.depth > b.depth;
+        return a.sortingOrder < b.sortingOrder;
+    };
+    auto& t = out.transparent;
+    for (size_t i = 1; i < t.size(); ++i) {
+        const TransparentDraw item = t[i];
+        size_t j = i;
+        for (; j > 0 && drawsBefore(item, t[j - 1]); --j)
+            t[j] = t[j - 1];
+        t[j] = item;
+    }
 }
 
 DrawList buildDrawList(World& world, const View& view) {
