@@ -14,6 +14,7 @@
 #include "platform/animation/animation_player.h"
 #include "platform/scene/clip_lookup.h"
 #include "platform/scene/registry.h"
+#include "platform/scene/scene_error.h"
 
 namespace platform {
 
@@ -21,21 +22,12 @@ namespace {
 
 using nlohmann::json;
 
-std::string quote(const std::string& s) {
-    std::string q;
-    q.reserve(s.size() + 2);
-    q += '"';
-    q += s;
-    q += '"';
-    return q;
-}
-
 void onlyKeys(const json& o, std::initializer_list<const char*> keys, const char* what, LoadContext& ctx) {
     for (auto it = o.begin(); it != o.end(); ++it) {
         bool known = false;
         for (const char* k : keys)
             known = known || it.key() == k;
-        if (!known) ctx.failAtKey(o, it.key(), std::string(what) + " has no " + quote(it.key()));
+        if (!known) ctx.failAtKey(o, it.key(), std::string(what) + " has no " + inQuotes(it.key()));
     }
 }
 

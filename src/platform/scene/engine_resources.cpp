@@ -8,6 +8,7 @@
 #include "platform/render/mesh.h"
 #include "platform/render/texture.h"
 #include "platform/scene/registry.h"
+#include "platform/scene/scene_error.h"
 #include "platform/world.h"
 
 namespace platform {
@@ -15,15 +16,6 @@ namespace platform {
 namespace {
 
 using nlohmann::json;
-
-std::string quote(const std::string& s) {
-    std::string q;
-    q.reserve(s.size() + 2);
-    q += '"';
-    q += s;
-    q += '"';
-    return q;
-}
 
 // ---- textures ----------------------------------------------------------------------------------
 
@@ -91,7 +83,7 @@ std::shared_ptr<Material> readMaterial(const json& def, std::string name, LoadCo
             m->blend = readBlend(*it, ctx);
         } else {
             ctx.failAtKey(def, key,
-                          "a material has no " + quote(key) + " (color, texture, offset, scale, blend)");
+                          "a material has no " + inQuotes(key) + " (color, texture, offset, scale, blend)");
         }
     }
     ctx.where = where;
@@ -116,7 +108,7 @@ std::shared_ptr<void> loadMaterialValue(const json& v, LoadContext& ctx) {
         if (slot) return slot;
         const json* def = ctx.definition("materials", name);
         if (!def)
-            ctx.fail(v, (ctx.where.empty() ? "" : ctx.where + ": ") + "no material named " + quote(name));
+            ctx.fail(v, (ctx.where.empty() ? "" : ctx.where + ": ") + "no material named " + inQuotes(name));
         auto m = readMaterial(*def, name, ctx);
         ctx.noteOrigin(m.get(), name);
         slot = m;
@@ -160,7 +152,8 @@ std::shared_ptr<void> loadMeshValue(const json& v, LoadContext& ctx) {
         if (slot) return slot;
         auto m = Mesh::builtin(name);
         if (!m)
-            ctx.fail(v, ctx.where + ": no built-in mesh " + quote(name) + " (quad, box, cylinder, sphere)");
+            ctx.fail(v,
+                     ctx.where + ": no built-in mesh " + inQuotes(name) + " (quad, box, cylinder, sphere)");
         ctx.noteOrigin(m.get(), name);
         slot = m;
         return m;
@@ -169,7 +162,7 @@ std::shared_ptr<void> loadMeshValue(const json& v, LoadContext& ctx) {
     for (auto it = v.begin(); it != v.end(); ++it)
         if (it.key() != "name" && it.key() != "positions" && it.key() != "uvs" && it.key() != "indices")
             ctx.failAtKey(v, it.key(),
-                          "a mesh has no " + quote(it.key()) + " (name, positions, uvs, indices)");
+                          "a mesh has no " + inQuotes(it.key()) + " (name, positions, uvs, indices)");
     std::string name;
     if (auto n = v.find("name"); n != v.end()) FieldCodec<std::string>::read(*n, name, ctx);
     const auto positions = numbers<float>(v, "positions", ctx);

@@ -7,6 +7,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -17,5 +18,16 @@ struct SceneError : std::runtime_error {
     Position position; // {0, 0}: the file as a whole
     std::string message;
 };
+
+// A name as messages show it: in double quotes. (Built by appending: GCC 12 warns falsely
+// about `"\"" + s + "\""` with -Wrestrict.)
+inline std::string inQuotes(std::string_view s) {
+    std::string q;
+    q.reserve(s.size() + 2);
+    q += '"';
+    q += s;
+    q += '"';
+    return q;
+}
 
 } // namespace platform

@@ -29,15 +29,6 @@ std::optional<std::string> readFile(const fs::path& path) {
     return s.str();
 }
 
-std::string inQuotes(std::string_view s) {
-    std::string q;
-    q.reserve(s.size() + 2);
-    q += '"';
-    q += s;
-    q += '"';
-    return q;
-}
-
 struct Doc {
     std::string name; // as shown in messages
     fs::path path;    // as opened; empty for text given in memory
