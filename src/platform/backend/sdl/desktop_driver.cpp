@@ -107,6 +107,15 @@ bool DesktopDriver::open(std::string* reason) {
     if (!window_ || !context_) return fail(std::string("no OpenGL ES 2 window: ") + SDL_GetError());
     fullscreen_ = options_.fullscreen;
     SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0);
+    int fps = options_.maxFps;
+    if (fps <= 0) {
+        SDL_DisplayMode mode{};
+        const int display = SDL_GetWindowDisplayIndex(sdlWindow(window_));
+        fps = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
+                  ? mode.refresh_rate
+                  : 60;
+    }
+    frameSeconds_ = 1.0 / std::clamp(fps, 10, 1000);
 
     gl_ = std::make_unique<GlRenderer>();
     std::string why;
@@ -208,6 +217,7 @@ bool DesktopDriver::frame(const Hooks& hooks) {
     buildDrawList(world_, mainView(world_, {float(w), float(h)}), list_);
     gl_->render(list_, w, h);
     SDL_GL_SwapWindow(sdlWindow(window_));
+    pace();
     if (presented_++ == 0) {
         firstPresent_ = std::chrono::steady_clock::now();
         if (std::getenv("TRAINSPIN_STARTUP_REPORT"))
@@ -218,6 +228,16 @@ bool DesktopDriver::frame(const Hooks& hooks) {
     if (!soundTried_) openSound();
     if (hooks.afterFrame) hooks.afterFrame();
     return !quitting_;
+}
+
+void DesktopDriver::pace() {
+    // Where vsync does not hold the swap back (switched off, or a display without it), the
+    // loop waits out the rest of the frame itself rather than spin the CPU.
+    if (frameSeconds_ <= 0) return;
+    const double freq = double(SDL_GetPerformanceFrequency());
+    const double spent = double(SDL_GetPerformanceCounter() - lastCounter_) / freq;
+    const double left = frameSeconds_ - spent;
+    if (left > 0.001) SDL_Delay(std::uint32_t(left * 1000));
 }
 
 void DesktopDriver::shutdown() {

@@ -9,8 +9,9 @@
 // Each frame: the input model takes this frame's SDL events (see event_translator.h); a press
 // and release over an interface button clicks it (UIClicks); the optional before-step callback
 // runs; the world steps by the real time since the last frame; the main camera's view and the
-// interface are drawn; the picture is presented (with vsync unless switched off); the optional
-// after-frame callback runs.
+// interface are drawn; the picture is presented (with vsync unless switched off; where the
+// swap does not wait, the loop sleeps so as not to run faster than the display's refresh rate
+// or maxFps); the optional after-frame callback runs.
 //
 // Window: resizable, 1280 x 720 at first, then the size it had when the game last closed
 // (integer settings "window.width" and "window.height"); F11 toggles fullscreen, Escape leaves
@@ -50,6 +51,7 @@ struct DesktopOptions {
     int height = 0;
     bool fullscreen = false;
     bool vsync = true;
+    int maxFps = 0; // frames per second at most; 0: the display's refresh rate (else 60)
     bool sound = true;
     bool clickButtons = true; // interface buttons take clicks (see ui_hit_test.h)
     const char* title = "Trainspin";
@@ -94,6 +96,7 @@ class DesktopDriver {
     void apply(const WindowAction& a);
     void pullSilently(float dt);
     void openSound();
+    void pace();
     void drawableSize(int& w, int& h) const;
 
     World& world_;
@@ -108,6 +111,7 @@ class DesktopDriver {
     DrawList list_;
     std::vector<float> silence_;
     double owedFrames_ = 0;
+    double frameSeconds_ = 0; // the shortest frame pace() allows
     std::uint64_t lastCounter_ = 0;
     bool quitting_ = false;
     bool soundTried_ = false;
