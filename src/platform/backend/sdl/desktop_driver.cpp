@@ -204,7 +204,8 @@ bool DesktopDriver::frame(const Hooks& hooks) {
     const std::uint64_t now = SDL_GetPerformanceCounter();
     const double elapsed = double(now - lastCounter_) / double(SDL_GetPerformanceFrequency());
     lastCounter_ = now;
-    const float dt = float(std::clamp(elapsed, 0.0, double(kMaxFrameStep)));
+    // The first frame is one frame long, not the time it took to open the window.
+    const float dt = float(std::clamp(presented_ == 0 ? frameSeconds_ : elapsed, 0.0, double(kMaxFrameStep)));
 
     if (options_.clickButtons) clicks_.update(world_);
     if (hooks.beforeStep) hooks.beforeStep(dt);
