@@ -131,9 +131,13 @@ std::shared_ptr<Texture> Texture::fromPng(std::string name, std::vector<std::uin
     return t;
 }
 
-bool Texture::decodeFile(std::vector<std::uint8_t>& out) const {
+bool Texture::decodeFile(std::vector<std::uint8_t>& out, bool report) const {
     int w = 0, h = 0;
     if (failed_ || encoded_.empty() || !decodeInto(encoded_, out, w, h) || w != width || h != height) {
+        if (!report) {
+            out.clear();
+            return false;
+        }
         if (!failed_ && !encoded_.empty())
             platform::log("texture " + (path.empty() ? name : path) + ": not a readable PNG");
         failed_ = true;
@@ -149,6 +153,10 @@ bool Texture::decodeNow() const {
     if (decoded_) return true;
     decoded_ = decodeFile(pixels_);
     return decoded_;
+}
+
+void Texture::prefetchPixels() const {
+    if (!decoded_ && !failed_) decoded_ = decodeFile(pixels_, false);
 }
 
 const std::vector<std::uint8_t>& Texture::pixels() const {

@@ -46,6 +46,10 @@ struct Texture {
     // Some pixel is not fully opaque (before the first decoding: some pixel may not be).
     bool hasAlpha() const;
     bool decoded() const { return decoded_; }
+    // Decodes and keeps the pixels ahead of their first use, quietly: a failure is left for
+    // that first use to find and report. May run on another thread while nothing else uses
+    // this texture (the desktop decodes the first frame's pictures while its window opens).
+    void prefetchPixels() const;
     // Frees the kept pixels if they can be decoded again from the file's bytes.
     void releasePixels() const;
 
@@ -67,7 +71,7 @@ struct Texture {
 
   private:
     bool decodeNow() const;
-    bool decodeFile(std::vector<std::uint8_t>& out) const;
+    bool decodeFile(std::vector<std::uint8_t>& out, bool report = true) const;
     std::vector<std::uint8_t> encoded_; // the file, kept for decoding on demand
     mutable std::vector<std::uint8_t> pixels_;
     mutable bool decoded_ = false;

@@ -113,8 +113,9 @@ TEST_F(TextureFolder, DecodedOnFirstUseAndAgainAfterRelease) {
     ASSERT_NE(t, nullptr);
     EXPECT_FALSE(t->decoded()) << "loading only checks the file";
     EXPECT_EQ(t->width, 2);
-    const auto first = t->pixels();
+    t->prefetchPixels();
     EXPECT_TRUE(t->decoded());
+    const auto first = t->pixels();
     t->releasePixels();
     EXPECT_FALSE(t->decoded());
     EXPECT_EQ(t->pixels(), first);
@@ -162,7 +163,9 @@ TEST_F(TextureFolder, BrokenImageDataWithIntactChunksFailsWhenFirstUsed) {
     world.log().clear();
     auto t = loadTexture(world, "Textures/badzlib");
     ASSERT_NE(t, nullptr) << "its chunks are whole";
-    EXPECT_TRUE(world.log().lines().empty());
+    t->prefetchPixels();
+    EXPECT_FALSE(t->decoded());
+    EXPECT_TRUE(world.log().lines().empty()) << "decoding ahead reports nothing";
     EXPECT_TRUE(t->pixels().empty());
     std::vector<std::uint8_t> px{1};
     EXPECT_FALSE(t->copyPixels(px));

@@ -3,6 +3,7 @@
 #include "platform/audio/mixer.h"
 #include "platform/backend/sdl/audio_device.h"
 #include "platform/input/input.h"
+#include "platform/render/particle_system.h"
 #include "platform/render/ui_hit_test.h"
 #include "platform/render/view.h"
 #include "platform/world.h"
@@ -17,6 +18,8 @@
 #include <ctime>
 #include <fstream>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace platform::sdl {
@@ -29,6 +32,24 @@ SDL_Window* sdlWindow(void* w) {
 
 int saneSide(int v, int fallback) {
     return v >= 200 && v <= 16384 ? v : fallback;
+}
+
+// The textures a draw list shows that are neither decoded nor on a GPU yet, each once.
+std::vector<const Texture*> texturesToDecode(const DrawList& list) {
+    std::vector<const Texture*> out;
+    auto add = [&](const Texture* t) {
+        if (t && !t->gpu && !t->decoded() && std::find(out.begin(), out.end(), t) == out.end())
+            out.push_back(t);
+    };
+    for (const auto& d : list.opaque)
+        add(d.material->mainTexture.get());
+    for (const auto& d : list.transparentMeshes)
+        add(d.material->mainTexture.get());
+    for (const auto& t : list.transparent)
+        if (t.particles) add(t.particles->texture.get());
+    for (const auto& u : list.ui)
+        add(u.texture);
+    return out;
 }
 
 // Seconds since the process started (Linux), or a negative value when it cannot be told.
@@ -75,6 +96,20 @@ bool DesktopDriver::open(std::string* reason) {
         options_.width > 0 ? options_.width : saneSide(s.getInt("window.width", 0), kDefaultWidth);
     windowedHeight_ =
         options_.height > 0 ? options_.height : saneSide(s.getInt("window.height", 0), kDefaultHeight);
+
+    // The first frame's pictures decode on a second thread while the window and the GL context
+    // come up, which takes about as long.
+    buildDrawList(world_, mainView(world_, {float(windowedWidth_), float(windowedHeight_)}), list_);
+    std::vector<const Texture*> firstPictures = texturesToDecode(list_);
+    std::jthread decoding;
+    try {
+        decoding = std::jthread([&firstPictures] {
+            for (const Texture* t : firstPictures)
+                t->prefetchPixels();
+        });
+    } catch (const std::system_error&) {
+        // No thread: they decode when first drawn.
+    }
 
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("no display: ") + SDL_GetError());
     sdlVideo_ = true;

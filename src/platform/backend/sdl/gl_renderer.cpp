@@ -135,6 +135,7 @@ GlRenderer::~GlRenderer() {
 
 bool GlRenderer::init(std::string& reason) {
     if (program_) return true;
+    releaseLargeBuffersPromptly();
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     if (!version) {
         reason = "no current OpenGL ES context";

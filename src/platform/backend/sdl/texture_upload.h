@@ -29,4 +29,10 @@ struct PreparedTexture {
 // False when the texture has no pixels (the texture logs why, once).
 bool prepareTexture(const Texture& t, const TextureLimits& limits, PreparedTexture& out);
 
+// Makes large freed buffers (decoded pictures, mip chains: megabytes each, alive for one upload)
+// go back to the system at once. Without this glibc's malloc, after the first such buffer is
+// freed, serves the next ones from its heap and keeps that memory for good. Process-wide; the
+// renderers call it when they start.
+void releaseLargeBuffersPromptly();
+
 } // namespace platform::sdl
