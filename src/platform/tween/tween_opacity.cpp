@@ -11,20 +11,15 @@ namespace platform {
 
 namespace {
 
-MeshRenderer* rendererOf(const TweenTarget& t) {
-    if (!t.object || !isAttached(*t.object, t.component)) return nullptr;
-    return dynamic_cast<MeshRenderer*>(t.component);
-}
-
 constexpr FloatProperty kOpacity{
     [](const TweenTarget& t, float& v) {
-        MeshRenderer* r = rendererOf(t);
+        MeshRenderer* r = attachedAs<MeshRenderer>(t);
         if (!r) return false;
         v = r->material()->color.w;
         return true;
     },
     [](const TweenTarget& t, float v) {
-        MeshRenderer* r = rendererOf(t);
+        MeshRenderer* r = attachedAs<MeshRenderer>(t);
         if (!r) return false;
         r->material()->color.w = std::clamp(v, 0.0f, 1.0f);
         return true;

@@ -31,4 +31,10 @@ struct FloatProperty {
 // True while `component` is still one of `object`'s components (its storage is then alive).
 bool isAttached(const GameObject& object, const Component* component);
 
+// The target's component as a T, or null when it is gone or of another type.
+template <class T> T* attachedAs(const TweenTarget& t) {
+    if (!t.object || !isAttached(*t.object, t.component)) return nullptr;
+    return dynamic_cast<T*>(t.component);
+}
+
 } // namespace platform

@@ -7,19 +7,14 @@ namespace platform {
 
 namespace {
 
-AudioSource* sourceOf(const TweenTarget& t) {
-    if (!t.object || !isAttached(*t.object, t.component)) return nullptr;
-    return dynamic_cast<AudioSource*>(t.component);
-}
-
 constexpr FloatProperty kVolume{
     [](const TweenTarget& t, float& v) {
-        const AudioSource* s = sourceOf(t);
+        const AudioSource* s = attachedAs<AudioSource>(t);
         if (s) v = s->volume();
         return s != nullptr;
     },
     [](const TweenTarget& t, float v) {
-        AudioSource* s = sourceOf(t);
+        AudioSource* s = attachedAs<AudioSource>(t);
         if (s) s->setVolume(v);
         return s != nullptr;
     },
