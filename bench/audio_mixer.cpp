@@ -1,4 +1,4 @@
-// Mixing 32 sources x 1,024 frames (issue 4's target: <= 100 us per block).
+// Mixing 32 sources x 1,024 frames (target: at most 100 us a block).
 #include "platform/audio/mixer.h"
 
 #include <benchmark/benchmark.h>
@@ -17,15 +17,20 @@ platform::AudioClipPtr noiseClip(std::uint32_t seed, std::size_t frames) {
     return std::make_shared<const platform::AudioClip>("noise", std::move(s));
 }
 
-// 32 looping sources, steady volumes: the common case.
-void BM_Mix32Sources1024Frames(benchmark::State& state) {
-    platform::Mixer mixer;
+// 32 looping noise sources; clips of different lengths, so voices wrap at different points.
+std::vector<platform::Mixer::SourceId> playThirtyTwoLoops(platform::Mixer& mixer) {
     std::vector<platform::Mixer::SourceId> sources;
     for (int i = 0; i < 32; ++i) {
         sources.push_back(mixer.createSource());
-        // Clips of different lengths, so voices wrap at different points.
         mixer.play(sources.back(), noiseClip(std::uint32_t(i), 48000 + 997 * std::size_t(i)), 0.5f, true);
     }
+    return sources;
+}
+
+// 32 looping sources, steady volumes: the common case.
+void BM_Mix32Sources1024Frames(benchmark::State& state) {
+    platform::Mixer mixer;
+    playThirtyTwoLoops(mixer);
     std::vector<float> out(2 * 1024);
     for (auto _ : state) {
         mixer.render(out.data(), 1024);
@@ -39,11 +44,7 @@ BENCHMARK(BM_Mix32Sources1024Frames)->Unit(benchmark::kMicrosecond);
 // The same with every source's volume changing each block (fades in progress: ramped gains).
 void BM_Mix32Sources1024FramesFading(benchmark::State& state) {
     platform::Mixer mixer;
-    std::vector<platform::Mixer::SourceId> sources;
-    for (int i = 0; i < 32; ++i) {
-        sources.push_back(mixer.createSource());
-        mixer.play(sources.back(), noiseClip(std::uint32_t(i), 48000 + 997 * std::size_t(i)), 0.5f, true);
-    }
+    const auto sources = playThirtyTwoLoops(mixer);
     std::vector<float> out(2 * 1024);
     float v = 0.0f;
     for (auto _ : state) {

@@ -5,17 +5,9 @@
 #include <cstring>
 #include <fstream>
 
-// A private copy of the PNG decoder, so these tests read pictures the same way whatever
-// the game's own loader does.
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+// The PNG decoder of Debian's stb library, which the game links too; these tests call it
+// directly, so they read the pictures whatever the game's own loader does.
 #include <stb/stb_image.h>
-#pragma GCC diagnostic pop
 
 namespace content_test {
 

@@ -77,13 +77,17 @@ Vec3 Camera::worldToScreenPoint(Vec3 world) const {
 }
 
 Camera* Camera::main(World& world) {
+    // Asked several times a frame: walk the world's camera index without building a list.
     Camera* first = nullptr;
-    for (Camera* c : world.findObjectsOfType<Camera>()) {
-        if (!c->enabled()) continue;
-        if (c->gameObject().tag() == "MainCamera") return c;
-        if (!first) first = c;
-    }
-    return first;
+    Camera* tagged = nullptr;
+    world.forEachOfType<Camera>([&](Camera& c) {
+        if (!c.enabled() || tagged) return;
+        if (c.gameObject().tag() == "MainCamera")
+            tagged = &c;
+        else if (!first)
+            first = &c;
+    });
+    return tagged ? tagged : first;
 }
 
 } // namespace platform

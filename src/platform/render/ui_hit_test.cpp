@@ -10,11 +10,11 @@ namespace platform {
 UIButton* uiButtonAt(World& world, const Vec2& screenPoint, const Vec2& screenSize) {
     if (!isFinite(screenPoint)) return nullptr;
     UIButton* top = nullptr;
-    for (UIButton* b : world.findObjectsOfType<UIButton>()) {
-        if (!b->enabled() || !b->interactable) continue;
-        const auto* rt = b->gameObject().getComponent<RectTransform>();
-        if (rt && rt->screenRect(screenSize).contains(screenPoint)) top = b;
-    }
+    world.forEachOfType<UIButton>([&](UIButton& b) {
+        if (!b.enabled() || !b.interactable) return;
+        const auto* rt = b.gameObject().getComponent<RectTransform>();
+        if (rt && rt->screenRect(screenSize).contains(screenPoint)) top = &b;
+    });
     return top;
 }
 
