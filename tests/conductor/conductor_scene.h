@@ -32,9 +32,9 @@ class ConductorScene : public DirectorWorld {
 
         leftAnim = &leftPivot->addComponent<platform::AnimationPlayer>();
         leftAnim->playAutomatically = false;
-        for (const char* name : {"handleft_idle", "handleft_returnToIdle", "handleft_startPointing",
-                                 "handleft_continuePointing", "handleft_startChooseTicket",
-                                 "handleft_continueChooseTicket", "handleft_startStarTicket"})
+        for (const char* name :
+             {"handleft_idle", "handleft_returnToIdle", "handleft_startPointing", "handleft_continuePointing",
+              "handleft_startChooseTicket", "handleft_continueChooseTicket", "handleft_startStarTicket"})
             leftAnim->addClip(clip(name));
         leftPivot->addComponent<handleftEventHandler>();
         rightAnim = &rightPivot->addComponent<platform::AnimationPlayer>();

@@ -131,8 +131,10 @@ TEST(MovingConductor, BodyPicturesAndAPictureOutsideItsList) {
     EXPECT_NE(s.logLines()[0].find("m_conductorBodyMat"), std::string::npos) << s.logLines()[0];
 
     s.world.log().clear();
-    MovingConductor::showMaterial(s.leftHand, s.conductor->m_conductorLeftHandMat, -1, "m_conductorLeftHandMat");
-    MovingConductor::showMaterial(s.leftHand, s.conductor->m_conductorLeftHandMat, 7, "m_conductorLeftHandMat");
+    MovingConductor::showMaterial(s.leftHand, s.conductor->m_conductorLeftHandMat, -1,
+                                  "m_conductorLeftHandMat");
+    MovingConductor::showMaterial(s.leftHand, s.conductor->m_conductorLeftHandMat, 7,
+                                  "m_conductorLeftHandMat");
     EXPECT_EQ(ConductorScene::showing(s.leftHand), "left0");
     EXPECT_EQ(s.logLines().size(), 2u) << "one line each";
 }
