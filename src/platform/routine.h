@@ -15,7 +15,8 @@
 // Parameters are copied into the routine, so pass values, not references.
 #pragma once
 
-#include <coroutine>
+#include "platform/coroutine.h"
+
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -30,17 +31,17 @@ class Routine {
         bool done = false;
 
         Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Routine(co::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept {
+        co::suspend_always initial_suspend() noexcept { return {}; }
+        co::suspend_always final_suspend() noexcept {
             done = true;
             return {};
         }
         void return_void() {}
         void unhandled_exception() { done = true; }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = co::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : handle_(h) {}
