@@ -1,6 +1,7 @@
-// The director's sequences. Each writes a `routine` trace event in its first step, which runs
-// at once inside the call that starts it. The special sector, its ending, the welcome, the
-// leave-train and the screen-shape sequences get their steps with their own issues.
+// The director's sector sequences. Each writes a `routine` trace event in its first step, which
+// runs at once inside the call that starts it. The special sector and its ending get their
+// steps with their own issue; the welcome, leave-train and screen-shape sequences are in
+// spinnerHandlerWelcome.cpp.
 #include "flow/spinnerHandler.h"
 
 #include "audio/soundHandlerConductor.h"
@@ -50,20 +51,5 @@ platform::Routine spinnerHandler::startSpecialSector() {
 
 platform::Routine spinnerHandler::specialEnding(int, int) {
     traceStart("specialEnding");
-    co_return;
-}
-
-platform::Routine spinnerHandler::welcomeConductor() {
-    traceStart("welcomeConductor");
-    co_return;
-}
-
-platform::Routine spinnerHandler::leaveTrain(bool) {
-    traceStart("leaveTrain");
-    co_return;
-}
-
-platform::Routine spinnerHandler::aspectRatioCheck() {
-    traceStart("aspectRatioCheck");
     co_return;
 }
