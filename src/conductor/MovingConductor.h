@@ -4,8 +4,13 @@
 #pragma once
 
 #include "platform/component.h"
+#include "platform/game_object.h"
 #include "platform/math.h"
+#include "platform/render/material.h"
 #include "platform/routine.h"
+
+#include <memory>
+#include <vector>
 
 class MovingConductor : public platform::Component {
   public:
@@ -40,4 +45,8 @@ class MovingConductor : public platform::Component {
     void startConductorIdleLoop() {}
     void stopConductorIdleLoop() {}
     void stopAllSpeechCoroutine() {}
+
+    // The left hand and its pictures; the director's sequences set its material themselves.
+    platform::GameObject* m_conductorLeftHand = nullptr;
+    std::vector<std::shared_ptr<platform::Material>> m_conductorLeftHandMat;
 };
