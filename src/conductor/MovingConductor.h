@@ -5,7 +5,11 @@
 
 #include "platform/component.h"
 #include "platform/math.h"
+#include "platform/render/material.h"
 #include "platform/routine.h"
+
+#include <memory>
+#include <vector>
 
 class MovingConductor : public platform::Component {
   public:
@@ -40,4 +44,7 @@ class MovingConductor : public platform::Component {
     void startConductorIdleLoop() {}
     void stopConductorIdleLoop() {}
     void stopAllSpeechCoroutine() {}
+
+    // Body pictures, filled in by the scene: standing, surprised, talking.
+    std::vector<std::shared_ptr<platform::Material>> m_conductorBodyMat;
 };
