@@ -49,6 +49,7 @@ const char* usageText() {
            "  --audio-out FILE.wav     write the mixed sound of the run\n"
            "  --demo                   play the packaged demo script (start, welcome, spins)\n"
            "  --check-scene            list what the game looks up and the scene or assets lack\n"
+           "  --show-fps               show the frame rate from the start (F3 toggles it in the window)\n"
            "  --help                   this text\n"
            "  --version                the version\n"
            "\n"
@@ -64,7 +65,7 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
     };
     const std::pair<const char*, bool*> flags[] = {
         {"--headless", &o.headless}, {"--demo", &o.demo},       {"--check-scene", &o.checkScene},
-        {"--help", &o.help},         {"--version", &o.version},
+        {"--help", &o.help},         {"--version", &o.version},  {"--show-fps", &o.showFps},
     };
     const Valued valued[] = {
         {"--until",

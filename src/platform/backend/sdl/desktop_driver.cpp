@@ -182,6 +182,9 @@ void DesktopDriver::apply(const WindowAction& a) {
         muted_ = !muted_;
         world_.mixer().setMuted(muted_);
     }
+    if (a.toggleDiagnostics)
+        for (const auto& o : world_.objects())
+            if (o->tag() == kDiagnosticsTag) o->setActive(!o->activeSelf());
     if (a.minimised && !minimised_) {
         minimised_ = true;
         world_.mixer().setPaused(true);
