@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include "platform/real_number.h"
+
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -14,8 +16,7 @@ bool wholeNumber(const std::string& s, long long& out) {
 }
 
 bool realNumber(const std::string& s, double& out) {
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return !s.empty() && ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
+    return platform::parseReal(s, out) && std::isfinite(out);
 }
 
 // A language code as ISO 639-1 ("fr") or a locale name ("fr_FR.UTF-8").
@@ -48,6 +49,7 @@ const char* usageText() {
            "  --audio-out FILE.wav     write the mixed sound of the run\n"
            "  --demo                   play the packaged demo script (start, welcome, spins)\n"
            "  --check-scene            list what the game looks up and the scene or assets lack\n"
+           "  --show-fps               show the frame rate from the start (F3 toggles it in the window)\n"
            "  --help                   this text\n"
            "  --version                the version\n"
            "\n"
@@ -63,7 +65,7 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
     };
     const std::pair<const char*, bool*> flags[] = {
         {"--headless", &o.headless}, {"--demo", &o.demo},       {"--check-scene", &o.checkScene},
-        {"--help", &o.help},         {"--version", &o.version},
+        {"--help", &o.help},         {"--version", &o.version},  {"--show-fps", &o.showFps},
     };
     const Valued valued[] = {
         {"--until",

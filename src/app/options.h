@@ -34,6 +34,7 @@ struct Options {
     std::string audioOut;
     bool demo = false;
     bool checkScene = false;
+    bool showFps = false; // the frame-rate readout from the start
     bool help = false;
     bool version = false;
 };

@@ -1,6 +1,5 @@
-// The director's sector sequences. Each writes a `routine` trace event in its first step, which
-// runs at once inside the call that starts it. The special sector and its ending get their
-// steps with their own issue; the welcome, leave-train and screen-shape sequences are in
+// The director's numbered sector sequence. The special sector and its ending are in
+// spinnerHandlerSpecial.cpp; the welcome, leave-train and screen-shape sequences in
 // spinnerHandlerWelcome.cpp.
 #include "flow/spinnerHandler.h"
 
@@ -42,14 +41,4 @@ platform::Routine spinnerHandler::startNormalSector(std::string steps) {
     co_await platform::wait(2.0f);
 
     spinning = false;
-}
-
-platform::Routine spinnerHandler::startSpecialSector() {
-    traceStart("startSpecialSector");
-    co_return;
-}
-
-platform::Routine spinnerHandler::specialEnding(int, int) {
-    traceStart("specialEnding");
-    co_return;
 }

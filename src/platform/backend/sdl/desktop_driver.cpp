@@ -152,7 +152,7 @@ bool DesktopDriver::open(std::string* reason) {
     }
     frameSeconds_ = 1.0 / std::clamp(fps, 10, 1000);
 
-    gl_ = std::make_unique<GlRenderer>();
+    gl_ = std::make_unique<gles::GlRenderer>();
     std::string why;
     if (!gl_->init(why)) return fail("renderer: " + why);
     gl_->setFont(loadGameFont(world_));
@@ -182,6 +182,9 @@ void DesktopDriver::apply(const WindowAction& a) {
         muted_ = !muted_;
         world_.mixer().setMuted(muted_);
     }
+    if (a.toggleDiagnostics)
+        for (const auto& o : world_.objects())
+            if (o->tag() == kDiagnosticsTag) o->setActive(!o->activeSelf());
     if (a.minimised && !minimised_) {
         minimised_ = true;
         world_.mixer().setPaused(true);
