@@ -128,15 +128,16 @@ TEST(MovingConductor, BodyPicturesAndAPictureOutsideItsList) {
     s.conductor->changeBodyToTwo();
     EXPECT_EQ(ConductorScene::showing(s.body), "body1") << "entry 2 is missing: the picture stays";
     ASSERT_EQ(s.logLines().size(), 1u);
-    EXPECT_NE(s.logLines()[0].find("m_conductorBodyMat"), std::string::npos) << s.logLines()[0];
+    EXPECT_EQ(s.logLines()[0], "missing entry 2 of 2 (setMaterial on \"c_body\")");
 
     s.world.log().clear();
-    MovingConductor::showMaterial(s.leftHand, s.conductor->m_conductorLeftHandMat, -1,
-                                  "m_conductorLeftHandMat");
-    MovingConductor::showMaterial(s.leftHand, s.conductor->m_conductorLeftHandMat, 7,
-                                  "m_conductorLeftHandMat");
+    MovingConductor::showMaterial(s.leftHand, "c_handleft", s.conductor->m_conductorLeftHandMat, -1);
+    MovingConductor::showMaterial(s.leftHand, "c_handleft", s.conductor->m_conductorLeftHandMat, 7);
+    MovingConductor::showMaterial(nullptr, "c_handleft", s.conductor->m_conductorLeftHandMat, 1);
     EXPECT_EQ(ConductorScene::showing(s.leftHand), "left0");
-    EXPECT_EQ(s.logLines().size(), 2u) << "one line each";
+    EXPECT_EQ(s.logLines(), (std::vector<std::string>{"missing entry -1 of 7 (setMaterial on \"c_handleft\")",
+                                                      "missing entry 7 of 7 (setMaterial on \"c_handleft\")",
+                                                      "missing object \"c_handleft\" (setMaterial)"}));
 }
 
 TEST(MovingConductor, HandPosesCrossFadeTheirClipsAndKeepTheRestFlag) {

@@ -33,8 +33,10 @@ TEST_P(DirectorSpin, TurnsTheWheelByThePowerThenStartsTheSectorOfItsRest) {
     const float expected = platform::wrapDegrees(c.startAngle + c.power);
     EXPECT_NEAR(rests[0]["angle"].get<float>(), expected, 0.01f);
 
+    // The outcome's line comes first; without a conductor here, its sequence then logs what
+    // it misses.
     ASSERT_FALSE(w.logLines().empty());
-    const std::string& line = w.logLines().back();
+    const std::string& line = w.logLines().front();
     if (std::string(c.outcome) == "special") {
         EXPECT_EQ(line, platform::formatFloat(rests[0]["angle"].get<float>()) + " = SPECIAL AREA !  ! ! !");
         EXPECT_EQ(w.routinesStarted(), (std::vector<std::string>{"startSpecialSector"}));

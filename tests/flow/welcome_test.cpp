@@ -184,7 +184,7 @@ TEST(LeaveTrain, FollowsItsStepTableWithAndWithoutTheStation) {
         s.spinner->transform().setPosition({11.5f, 0, -1.5f});
         s.figure->transform().setLocalPosition({0.14f, -0.06f, 0.2f});
         s.conductor->changeBodyToTwo();
-        MovingConductor::showMaterial(s.leftHand, s.conductor->m_conductorLeftHandMat, 6, "left");
+        MovingConductor::showMaterial(s.leftHand, "c_handleft", s.conductor->m_conductorLeftHandMat, 6);
         const double t0 = s.world.time().time;
         s.director->startRoutine(s.director->leaveTrain(sleeping));
         auto at = [&](double t) { s.run(t0 + t - s.world.time().time); };
