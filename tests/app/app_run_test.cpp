@@ -173,11 +173,38 @@ TEST_F(AppRun, BadArgumentsSceneOrInputExitWithTwo) {
         {"--input", (dir / "ghost.input").string()},
         {"--input", (dir / "missing.input").string()},
         {"--trace", (dir / "no/such/folder/t.jsonl").string()},
+        {"--input", dir.string()},
+        {"--until", "1e300"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.empty() ? "" : c.front() + (c.size() > 1 ? " " + c[1] : ""));
         EXPECT_EQ(run(c), 2);
     }
+}
+
+TEST_F(AppRun, AShotThatCannotBeWrittenExitsWithTwo) {
+    struct Failing : app::ShotTaker {
+        bool shoot(platform::World&, const std::string&, std::string& error) override {
+            error = "cannot write it";
+            return false;
+        }
+    };
+    app::Backends backends;
+    backends.offscreen = [](int, int, std::string&) -> std::unique_ptr<app::ShotTaker> {
+        return std::make_unique<Failing>();
+    };
+    const std::vector<std::string> args = {"--headless",
+                                           "--scene",
+                                           (dir / "scene.json").string(),
+                                           "--assets",
+                                           (dir / "assets").string(),
+                                           "--settings",
+                                           (dir / "s.ini").string(),
+                                           "--until",
+                                           "1",
+                                           "--shot",
+                                           "0.5:" + (dir / "no/such/a.png").string()};
+    EXPECT_EQ(app::run(args, dir / "trainspin", backends), 2);
 }
 
 TEST_F(AppRun, CheckSceneExitsWithOneWhenSomethingIsMissing) {
