@@ -1,7 +1,6 @@
-// The director's sequences. Each writes a `routine` trace event in its first step, which runs
-// at once inside the call that starts it. The welcome, the leave-train and the screen-shape
-// sequences get their steps with their own issues; the special sector and its ending are in
-// spinnerHandlerSpecial.cpp.
+// The director's numbered sector sequence. The special sector and its ending are in
+// spinnerHandlerSpecial.cpp; the welcome, leave-train and screen-shape sequences in
+// spinnerHandlerWelcome.cpp.
 #include "flow/spinnerHandler.h"
 
 #include "audio/soundHandlerConductor.h"
@@ -42,19 +41,4 @@ platform::Routine spinnerHandler::startNormalSector(std::string steps) {
     co_await platform::wait(2.0f);
 
     spinning = false;
-}
-
-platform::Routine spinnerHandler::welcomeConductor() {
-    traceStart("welcomeConductor");
-    co_return;
-}
-
-platform::Routine spinnerHandler::leaveTrain(bool) {
-    traceStart("leaveTrain");
-    co_return;
-}
-
-platform::Routine spinnerHandler::aspectRatioCheck() {
-    traceStart("aspectRatioCheck");
-    co_return;
 }
