@@ -90,6 +90,7 @@ WindowAction EventTranslator::translate(const SDL_Event& e, Input& input) {
         if (e.key.keysym.sym == SDLK_F11) a.toggleFullscreen = true;
         if (e.key.keysym.sym == SDLK_ESCAPE) a.leaveFullscreen = true;
         if (e.key.keysym.sym == SDLK_m) a.toggleMute = true;
+        if (e.key.keysym.sym == SDLK_F3) a.toggleDiagnostics = true;
         break;
     case SDL_FINGERDOWN: {
         if (e.tfinger.touchId == kMouseDevice) break; // touches made from the mouse: it counts as itself

@@ -40,6 +40,7 @@ struct WindowAction {
     bool toggleFullscreen = false; // F11
     bool leaveFullscreen = false;  // Escape
     bool toggleMute = false;       // M
+    bool toggleDiagnostics = false; // F3
     bool minimised = false;
     bool restored = false;
     bool resized = false; // the new size is in windowWidth()/windowHeight()
