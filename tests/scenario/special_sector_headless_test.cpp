@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -184,6 +186,18 @@ TEST(SpecialSectorHeadless, TheSurpriseStationArrivesByItself) {
     EXPECT_FALSE(game.world.find("PSlappustar")->getComponent<platform::ParticleSystem>()->emissionEnabled());
     EXPECT_FALSE(spinnerHandler::spinning);
     expectSwipeableAt(game, 48.0);
+}
+
+TEST(SpecialSectorHeadless, TheDemoPlaysRoundAfterRoundWhateverTheEpisodes) {
+    std::ifstream file(TRAINSPIN_SOURCE_DIR "/content/scene/demo.input");
+    std::stringstream demo;
+    demo << file.rdbuf();
+    for (std::uint32_t seed : {1u, 2u, 3u, 4u}) {
+        PackagedGame game(demo.str(), seed);
+        game.runUntil(101); // the third round's sector is drawn at 100.7 s
+        EXPECT_EQ(game.events("episode").size(), 3u) << seed;
+        EXPECT_EQ(game.count("routine", {{"name", "leaveTrain"}}), 2) << seed;
+    }
 }
 
 } // namespace
