@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include "platform/real_number.h"
+
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -14,8 +16,7 @@ bool wholeNumber(const std::string& s, long long& out) {
 }
 
 bool realNumber(const std::string& s, double& out) {
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return !s.empty() && ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
+    return platform::parseReal(s, out) && std::isfinite(out);
 }
 
 // A language code as ISO 639-1 ("fr") or a locale name ("fr_FR.UTF-8").

@@ -152,7 +152,7 @@ bool DesktopDriver::open(std::string* reason) {
     }
     frameSeconds_ = 1.0 / std::clamp(fps, 10, 1000);
 
-    gl_ = std::make_unique<GlRenderer>();
+    gl_ = std::make_unique<gles::GlRenderer>();
     std::string why;
     if (!gl_->init(why)) return fail("renderer: " + why);
     gl_->setFont(loadGameFont(world_));

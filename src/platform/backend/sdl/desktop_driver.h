@@ -28,8 +28,8 @@
 // frame prints how long after the process started it came (stderr, 10 ms resolution).
 #pragma once
 
+#include "platform/backend/gles/gl_renderer.h"
 #include "platform/backend/sdl/event_translator.h"
-#include "platform/backend/sdl/gl_renderer.h"
 #include "platform/render/ui_hit_test.h"
 
 #include <chrono>
@@ -105,7 +105,7 @@ class DesktopDriver {
     void* window_ = nullptr;  // SDL_Window*
     void* context_ = nullptr; // SDL_GLContext
     bool sdlVideo_ = false;
-    std::unique_ptr<GlRenderer> gl_;
+    std::unique_ptr<gles::GlRenderer> gl_;
     std::unique_ptr<AudioDevice> audio_;
     EventTranslator events_;
     UIClicks clicks_;
