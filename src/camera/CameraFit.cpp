@@ -41,6 +41,10 @@ void CameraFit::apply() {
     if (aspect == fittedAspect_) return;
     fittedAspect_ = aspect;
     camera->fieldOfView = fitFor(aspect);
+    if (mount) {
+        const float k = halfTan(camera->fieldOfView) / halfTan(fieldOfView);
+        mount->transform().setLocalScale({k, k, 1});
+    }
 }
 
 namespace {
@@ -50,5 +54,6 @@ const platform::Registration<CameraFit> kReg{
         platform::field("fieldOfView", &CameraFit::fieldOfView),
         platform::field("maxHorizontalFov", &CameraFit::maxHorizontalFov),
         platform::field("minHorizontalFov", &CameraFit::minHorizontalFov),
+        platform::field("mount", &CameraFit::mount),
     }};
 } // namespace

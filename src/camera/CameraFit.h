@@ -7,10 +7,14 @@
 //   Main Camera: {"type": "Camera", "fieldOfView": 60}, {"type": "CameraFit"}
 //
 // It sets the Camera's vertical field of view on its object whenever the screen's shape
-// changes, from `fieldOfView` (the vertical view between the two limits).
+// changes, from `fieldOfView` (the vertical view between the two limits). What hangs on the
+// camera under `mount` keeps the size and place it has with `fieldOfView`: the mount is
+// stretched across the view (x and y, not depth) by as much as the view has widened, so the
+// conductor's fit to the screen's shape holds whatever the view.
 #pragma once
 
 #include "platform/component.h"
+#include "platform/game_object.h"
 
 class CameraFit : public platform::Component {
   public:
@@ -23,6 +27,7 @@ class CameraFit : public platform::Component {
     float fieldOfView = 60;
     float maxHorizontalFov = 91.5f; // a little over what 16:9 sees across with 60 degrees upright
     float minHorizontalFov = 50;
+    platform::GameObject* mount = nullptr; // a child of the camera, or none
 
   private:
     void apply();
