@@ -6,6 +6,9 @@
 #   content/art/<name>.svg            -> assets/Textures/<name>.png            rsvg-convert
 #   content/art/variants.txt (+ templates/<template>.svg.in)
 #                                     -> assets/Textures/<name>.png            rsvg-convert
+#   content/art/icon/trainspin.svg    -> assets/icon/trainspin.png (the window's icon) and
+#                                        icons/hicolor/<N>x<N>/apps/trainspin.png, the
+#                                        desktop's icon in the theme's sizes  rsvg-convert
 #
 # Every asset is its own build rule with its real inputs as dependencies, so an edit rebuilds
 # only what it feeds, and make -j builds the lot in parallel. The voice texts, the variants
@@ -280,6 +283,38 @@ foreach(_row IN LISTS _ts_variant_rows)
   _ts_write_if_changed(${_svg} "${_svg_text}")
   _ts_add_picture(${_name} ${_svg})
 endforeach()
+
+# ---------------------------------------------------------------------------------------------
+# The game's icon: the window's, in the assets, and the desktop's, in the sizes of the hicolor
+# icon theme (installed under share/icons), with the drawing itself as the scalable one.
+
+set(TRAINSPIN_ICONS_DIR ${CMAKE_BINARY_DIR}/icons/hicolor)
+set(_ts_icon ${_ts_art_dir}/icon/trainspin.svg)
+_ts_configure_depends(${_ts_icon})
+foreach(_size 16 24 32 48 64 128 256 window)
+  if(_size STREQUAL "window")
+    set(_dir ${TRAINSPIN_ASSETS_DIR}/icon)
+    set(_px 128)
+  else()
+    set(_dir ${TRAINSPIN_ICONS_DIR}/${_size}x${_size}/apps)
+    set(_px ${_size})
+  endif()
+  set(_tmp ${_ts_work}/icon/trainspin-${_size}.png)
+  add_custom_command(OUTPUT ${_dir}/trainspin.png
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${_dir} ${_ts_work}/icon
+    COMMAND ${TRAINSPIN_RSVG_CONVERT} --format png --width ${_px} --height ${_px} --output ${_tmp} ${_ts_icon}
+    COMMAND ${CMAKE_COMMAND} -E rename ${_tmp} ${_dir}/trainspin.png
+    DEPENDS ${_ts_icon} ${_ts_self}
+    COMMENT "Icon ${_size}"
+    VERBATIM)
+  list(APPEND _ts_outputs ${_dir}/trainspin.png)
+endforeach()
+set(_out ${TRAINSPIN_ICONS_DIR}/scalable/apps/trainspin.svg)
+add_custom_command(OUTPUT ${_out}
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${_ts_icon} ${_out}
+  DEPENDS ${_ts_icon}
+  COMMENT "Icon scalable" VERBATIM)
+list(APPEND _ts_outputs ${_out})
 
 # ---------------------------------------------------------------------------------------------
 # The scene files and the demo script travel with the assets, so that a built game finds its

@@ -1,5 +1,6 @@
 // A spin turns the wheel over 2.5 s and then sorts its resting angle into a sector.
 #include "director_world.h"
+#include "param_name.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,11 @@ INSTANTIATE_TEST_SUITE_P(Sectors, DirectorSpin,
                          testing::Values(SpinCase{0, 90, "2"}, SpinCase{20, -180.6f, "4"},
                                          SpinCase{20, 3600 + 100, "3"}, SpinCase{0, 250, "5"},
                                          SpinCase{80, -3600 - 80 + 320, "6"}, SpinCase{0, -10, "special"},
-                                         SpinCase{320, 60, "special"}));
+                                         SpinCase{320, 60, "special"}),
+                         [](const auto& info) {
+                             const SpinCase& c = info.param;
+                             return testparam::name("from", c.startAngle, "by", c.power, "to", c.outcome);
+                         });
 
 TEST(Director, SetUpAndSpinSetSpinningAndTraceIt) {
     DirectorWorld w;
