@@ -192,7 +192,8 @@ TEST(SpecialSectorHeadless, TheDemoPlaysRoundAfterRoundWhateverTheEpisodes) {
     std::ifstream file(TRAINSPIN_SOURCE_DIR "/content/scene/demo.input");
     std::stringstream demo;
     demo << file.rdbuf();
-    for (std::uint32_t seed : {1u, 2u, 3u, 4u}) {
+    // Seeds 3 and 10 draw the sleeping driver in the first and in the second round.
+    for (std::uint32_t seed : {1u, 2u, 3u, 4u, 10u}) {
         PackagedGame game(demo.str(), seed);
         game.runUntil(165); // the demo's last spin rests at 158.6 s
         EXPECT_EQ(game.events("episode").size(), 2u) << seed;
