@@ -1,5 +1,5 @@
-// The director's sequences. Each writes a `routine` trace event in its first step, which runs
-// at once inside the call that starts it. The special sector, its ending, the welcome, the
+// The director's sequences. The engine traces each start and end (a `routine` event with the
+// function's name). The special sector, its ending, the welcome, the
 // leave-train and the screen-shape sequences get their steps with their own issues.
 #include "flow/spinnerHandler.h"
 
@@ -8,16 +8,7 @@
 #include "platform/tween/tweens.h"
 #include "platform/world.h"
 
-namespace {
-
-void traceStart(const char* name) {
-    if (platform::World* w = platform::World::current()) w->trace().emit("routine", {{"name", name}});
-}
-
-} // namespace
-
 platform::Routine spinnerHandler::startNormalSector(std::string steps) {
-    traceStart("startNormalSector");
     // The step count's voice line and the angle at which its sector settles under the pointer.
     struct Sector {
         const char* steps;
@@ -44,26 +35,21 @@ platform::Routine spinnerHandler::startNormalSector(std::string steps) {
 }
 
 platform::Routine spinnerHandler::startSpecialSector() {
-    traceStart("startSpecialSector");
     co_return;
 }
 
 platform::Routine spinnerHandler::specialEnding(int, int) {
-    traceStart("specialEnding");
     co_return;
 }
 
 platform::Routine spinnerHandler::welcomeConductor() {
-    traceStart("welcomeConductor");
     co_return;
 }
 
 platform::Routine spinnerHandler::leaveTrain(bool) {
-    traceStart("leaveTrain");
     co_return;
 }
 
 platform::Routine spinnerHandler::aspectRatioCheck() {
-    traceStart("aspectRatioCheck");
     co_return;
 }

@@ -130,7 +130,8 @@ TEST(DirectorRelease, ThePassingStationEndsByTheColourOfItsTexture) {
     const struct {
         const char* texture;
         Names routines;
-    } cases[] = {{"asema_yellow", {"specialEnding"}}, {"asema_purple", {}}};
+    } cases[] = {{"asema_yellow", {"clickedMovingStation", "specialEnding"}},
+                 {"asema_purple", {"clickedMovingStation"}}};
     for (const auto& c : cases) {
         DirectorScene w;
         w.begin();
