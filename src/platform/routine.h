@@ -20,7 +20,8 @@
 // and the game carries on.
 #pragma once
 
-#include <coroutine>
+#include "platform/coroutine.h"
+
 #include <cstdint>
 #include <exception>
 #include <source_location>
@@ -45,10 +46,10 @@ class Routine {
         std::exception_ptr error; // what it threw, until the world has logged it
 
         Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Routine(co::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept {
+        co::suspend_always initial_suspend() noexcept { return {}; }
+        co::suspend_always final_suspend() noexcept {
             done = true;
             return {};
         }
@@ -58,7 +59,7 @@ class Routine {
             done = true;
         }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = co::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : handle_(h) {}
