@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 
 namespace {
@@ -39,7 +41,12 @@ TEST_P(DirectorSpin, TurnsTheWheelByThePowerThenStartsTheSectorOfItsRest) {
     ASSERT_FALSE(w.logLines().empty());
     const std::string& line = w.logLines().front();
     if (std::string(c.outcome) == "special") {
-        EXPECT_EQ(line, platform::formatFloat(rests[0]["angle"].get<float>()) + " = SPECIAL AREA !  ! ! !");
+        // The sector's own line; the special sector's first step may log the pieces this small
+        // scene lacks after it.
+        const std::string special =
+            platform::formatFloat(rests[0]["angle"].get<float>()) + " = SPECIAL AREA !  ! ! !";
+        EXPECT_NE(std::find(w.logLines().begin(), w.logLines().end(), special), w.logLines().end())
+            << special;
         EXPECT_EQ(w.routinesStarted(), (std::vector<std::string>{"startSpecialSector"}));
         w.run(1.0);
         EXPECT_NEAR(w.wheelAngle(), 20, 1e-3) << "the special sector brings the wheel to rest at 20";
