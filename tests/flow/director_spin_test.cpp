@@ -36,8 +36,10 @@ TEST_P(DirectorSpin, TurnsTheWheelByThePowerThenStartsTheSectorOfItsRest) {
     const float expected = platform::wrapDegrees(c.startAngle + c.power);
     EXPECT_NEAR(rests[0]["angle"].get<float>(), expected, 0.01f);
 
+    // The outcome's line comes first; without a conductor here, its sequence then logs what
+    // it misses.
     ASSERT_FALSE(w.logLines().empty());
-    const std::string& line = w.logLines().back();
+    const std::string& line = w.logLines().front();
     if (std::string(c.outcome) == "special") {
         // The sector's own line; the special sector's first step may log the pieces this small
         // scene lacks after it.

@@ -4,10 +4,8 @@
 #include "packaged_game.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <string>
-#include <vector>
 
 namespace {
 
