@@ -87,4 +87,15 @@ TEST(DirectorHeadless, ASwipeWhileTheWheelMayNotBeSwipedSpinsNothing) {
     EXPECT_EQ(game.events("spin").size(), 1u);
 }
 
+// The one line no sequence of its own speaks: "let's go on", once the train has left the
+// station and the conductor is back at the wheel.
+TEST(DirectorHeadless, BackAtTheWheelAfterARideTheConductorSaysLetsGoOn) {
+    PackagedGame game("1.0 tap @button_start_inside\n"
+                      "18.0 swipe @spinCylinder+120,-80 0 220 0.2\n");
+    game.runUntil(43);
+    ASSERT_EQ(game.count("routine", {{"name", "leaveTrain"}}), 1) << "the first ride ends by itself";
+    EXPECT_EQ(game.count("voice", {{"asset", "audio/ENG/eng_continue"}}), 1);
+    EXPECT_FALSE(spinnerHandler::spinning) << "and the wheel is free again";
+}
+
 } // namespace
