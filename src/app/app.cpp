@@ -199,6 +199,11 @@ int run(const std::vector<std::string>& args, const fs::path& executable, const 
     std::optional<Shots> shots;
     FrameInput frameInput{world, player ? &*player : nullptr, o.fps, {}};
 
+    // The frame-rate readout is off for children; the scene tags it "Diagnostics".
+    if (o.showFps)
+        for (const auto& obj : world.objects())
+            if (obj->tag() == "Diagnostics") obj->setActive(true);
+
     world.begin();
     int status = Backends::kNoWindow;
     try {

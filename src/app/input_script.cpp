@@ -1,13 +1,13 @@
 #include "app/input_script.h"
 
 #include "platform/input/input.h"
+#include "platform/real_number.h"
 #include "platform/render/camera.h"
 #include "platform/render/rect_transform.h"
 #include "platform/world.h"
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -52,8 +52,7 @@ std::vector<std::string> words(std::string_view line) {
 bool number(std::string_view s, double& out) {
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     if (s.empty()) return false;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
+    return platform::parseReal(s, out) && std::isfinite(out);
 }
 
 double numberOr(const std::string& w, const char* what) {

@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include "platform/real_number.h"
+
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -14,8 +16,7 @@ bool wholeNumber(const std::string& s, long long& out) {
 }
 
 bool realNumber(const std::string& s, double& out) {
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return !s.empty() && ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
+    return platform::parseReal(s, out) && std::isfinite(out);
 }
 
 // A language code as ISO 639-1 ("fr") or a locale name ("fr_FR.UTF-8").
@@ -49,6 +50,7 @@ const char* usageText() {
            "  --demo                   play the packaged demo script (start, welcome, spins)\n"
            "  --fullscreen             start in fullscreen (F11 switches)\n"
            "  --check-scene            list what the game looks up and the scene or assets lack\n"
+           "  --show-fps               show the frame rate from the start (F3 toggles it in the window)\n"
            "  -h, --help               this text\n"
            "  --version                the version\n"
            "\n"
@@ -56,7 +58,7 @@ const char* usageText() {
            "  F11                      fullscreen on and off\n"
            "  Escape                   leave fullscreen\n"
            "  M                        mute and unmute (remembered; an icon shows while muted)\n"
-           "  F3                       show the frame rate\n"
+           "  F3                       show or hide the frame rate\n"
            "\n"
            "Without a display, play headless: trainspin --headless --demo --shot 5:a.png\n"
            "\n"
@@ -79,6 +81,7 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
         {"-h", &o.help},
         {"--version", &o.version},
         {"--fullscreen", &o.fullscreen},
+        {"--show-fps", &o.showFps},
     };
     const Valued valued[] = {
         {"--until",

@@ -35,6 +35,7 @@ struct Options {
     bool demo = false;
     bool fullscreen = false; // the window starts fullscreen
     bool checkScene = false;
+    bool showFps = false; // the frame-rate readout from the start
     bool help = false;
     bool version = false;
 };

@@ -1,6 +1,6 @@
-// The director's sequences. Each writes a `routine` trace event in its first step, which runs
-// at once inside the call that starts it. The special sector, its ending, the welcome, the
-// leave-train and the screen-shape sequences get their steps with their own issues.
+// The director's numbered sector sequence. The special sector and its ending are in
+// spinnerHandlerSpecial.cpp; the welcome, leave-train and screen-shape sequences in
+// spinnerHandlerWelcome.cpp.
 #include "flow/spinnerHandler.h"
 
 #include "audio/soundHandlerConductor.h"
@@ -41,29 +41,4 @@ platform::Routine spinnerHandler::startNormalSector(std::string steps) {
     co_await platform::wait(2.0f);
 
     spinning = false;
-}
-
-platform::Routine spinnerHandler::startSpecialSector() {
-    traceStart("startSpecialSector");
-    co_return;
-}
-
-platform::Routine spinnerHandler::specialEnding(int, int) {
-    traceStart("specialEnding");
-    co_return;
-}
-
-platform::Routine spinnerHandler::welcomeConductor() {
-    traceStart("welcomeConductor");
-    co_return;
-}
-
-platform::Routine spinnerHandler::leaveTrain(bool) {
-    traceStart("leaveTrain");
-    co_return;
-}
-
-platform::Routine spinnerHandler::aspectRatioCheck() {
-    traceStart("aspectRatioCheck");
-    co_return;
 }

@@ -127,18 +127,24 @@ TEST(DirectorRelease, ThePopUpStopsTheStarAndMovesTheSceneryLayersOn) {
 }
 
 TEST(DirectorRelease, ThePassingStationEndsByTheColourOfItsTexture) {
+    // A picture that is none of the four stations brings no ending; the station stays tappable
+    // (a later tap, on another colour, can still end the episode) and the log says why.
     const struct {
         const char* texture;
         Names routines;
-    } cases[] = {{"asema_yellow", {"specialEnding"}}, {"asema_purple", {}}};
+        bool stillTappable;
+        size_t logLines;
+    } cases[] = {{"asema_yellow", {"specialEnding"}, false, 0}, {"asema_purple", {}, true, 1}};
     for (const auto& c : cases) {
         DirectorScene w;
         w.begin();
         w.setStationTexture(c.texture);
         DirectorScene::enableCollider(w.station);
+        const size_t before = w.logLines().size();
         w.tap(w.at(w.station));
         EXPECT_EQ(w.routinesStarted(), c.routines) << c.texture;
-        EXPECT_FALSE(DirectorScene::colliderOn(w.station)) << c.texture;
+        EXPECT_EQ(DirectorScene::colliderOn(w.station), c.stillTappable) << c.texture;
+        EXPECT_EQ(w.logLines().size() - before, c.logLines) << c.texture;
     }
 }
 

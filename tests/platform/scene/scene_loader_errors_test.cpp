@@ -47,6 +47,16 @@ const std::string kComp = "    {\"name\": \"a\", \"components\": [\n      ";
 
 const Case kCases[] = {
     {"malformed JSON", "{\n  \"objects\": [\n    {\"name\": \"a\",}\n  ]\n}\n", {}, "}\n  ]", "syntax error"},
+    {"a number too large for a double",
+     objects("    {\"name\": \"a\", \"transform\": {\"position\": [0, 1e999, 0]}}"),
+     {},
+     "1e999",
+     "number overflow parsing '1e999'"},
+    {"a comment ending in a carriage return, then a fault",
+     "{\"objects\": [] // note\r, \"objcts\": []}",
+     {},
+     "\"objcts\"",
+     "unknown key \"objcts\" in a scene file"},
     {"a key given twice",
      "{\n  \"objects\": [],\n  \"objects\": []\n}\n",
      {},

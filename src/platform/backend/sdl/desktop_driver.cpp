@@ -162,7 +162,7 @@ bool DesktopDriver::open(std::string* reason) {
     }
     frameSeconds_ = 1.0 / std::clamp(fps, 10, 1000);
 
-    gl_ = std::make_unique<GlRenderer>();
+    gl_ = std::make_unique<gles::GlRenderer>();
     std::string why;
     if (!gl_->init(why)) return fail("renderer: " + why);
     gl_->setFont(loadGameFont(world_));
@@ -240,6 +240,9 @@ void DesktopDriver::apply(const WindowAction& a) {
         world_.mixer().setMuted(muted_);
         world_.settings().setInt("sound.muted", muted_ ? 1 : 0);
     }
+    if (a.toggleDiagnostics)
+        for (const auto& o : world_.objects())
+            if (o->tag() == kDiagnosticsTag) o->setActive(!o->activeSelf());
     if (a.minimised && !minimised_) {
         minimised_ = true;
         world_.mixer().setPaused(true);

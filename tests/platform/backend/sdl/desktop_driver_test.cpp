@@ -1,5 +1,6 @@
 // The desktop frame loop on SDL's offscreen video driver: no display needed, events pushed
 // into SDL's queue by hand.
+#include "platform/audio/mixer.h"
 #include "platform/backend/sdl/desktop_driver.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
@@ -119,12 +120,33 @@ TEST_F(Desktop, APressAndReleaseOverAButtonClicksItAndMMutes) {
             e.button.x = 160;
             e.button.y = 100;
         });
+    // The left button is finger 0: a press and release within one frame end the touch in the
+    // next frame, as a quick tap does.
+    driver->frame();
     driver->frame();
     EXPECT_EQ(watcher->clicks, 1);
 
     push(SDL_KEYDOWN, [](SDL_Event& e) { e.key.keysym.sym = SDLK_m; });
     driver->frame();
     EXPECT_TRUE(driver->muted());
+}
+
+TEST_F(Desktop, MuteIsRememberedForTheNextStart) {
+    push(SDL_KEYDOWN, [](SDL_Event& e) { e.key.keysym.sym = SDLK_m; });
+    driver->frame();
+    ASSERT_TRUE(driver->muted());
+    EXPECT_EQ(world.settings().getInt("sound.muted", 0), 1);
+    driver.reset();
+
+    sdl::DesktopDriver again(
+        world, sdl::DesktopOptions{.width = 320, .height = 200, .vsync = false, .sound = false});
+    ASSERT_TRUE(again.open());
+    EXPECT_TRUE(again.muted());
+    EXPECT_TRUE(world.mixer().muted());
+    push(SDL_KEYDOWN, [](SDL_Event& e) { e.key.keysym.sym = SDLK_m; });
+    again.frame(); // draws without the icon from here on
+    EXPECT_FALSE(again.muted());
+    EXPECT_EQ(world.settings().getInt("sound.muted", 1), 0);
 }
 
 TEST_F(Desktop, QuitEndsTheRunWithTheQuitCallsAndTheWindowSize) {

@@ -1,4 +1,4 @@
-#include "platform/backend/sdl/gl_renderer.h"
+#include "platform/backend/gles/gl_renderer.h"
 
 #include "platform/render/particle_system.h"
 #include "platform/render/ui_text.h"
@@ -13,7 +13,7 @@
 #include <cmath>
 #include <cstring>
 
-namespace platform::sdl {
+namespace platform::gles {
 
 struct GlRenderer::Trash {
     std::vector<GLuint> textures;
@@ -424,4 +424,4 @@ void GlRenderer::render(const DrawList& list, int width, int height) {
     glDepthMask(GL_TRUE);
 }
 
-} // namespace platform::sdl
+} // namespace platform::gles

@@ -21,7 +21,7 @@
 // Every call needs the same context current; destroy the renderer before the context.
 #pragma once
 
-#include "platform/backend/sdl/texture_upload.h"
+#include "platform/backend/gles/texture_upload.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/font.h"
 
@@ -30,7 +30,7 @@
 #include <string>
 #include <vector>
 
-namespace platform::sdl {
+namespace platform::gles {
 
 class GlRenderer {
   public:
@@ -88,4 +88,4 @@ class GlRenderer {
     Stats stats_;
 };
 
-} // namespace platform::sdl
+} // namespace platform::gles
