@@ -87,14 +87,18 @@ class Shots {
         while (next_ < shots_.size() && world.time().time + 1e-9 >= shots_[next_].seconds) {
             const Shot& s = shots_[next_++];
             std::string error;
-            if (taker_ && !taker_->shoot(world, s.file, error))
+            if (taker_ && !taker_->shoot(world, s.file, error)) {
                 std::fprintf(stderr, "trainspin: %s: %s\n", s.file.c_str(), error.c_str());
+                failed_ = true;
+            }
         }
     }
+    bool failed() const { return failed_; } // a picture could not be written
 
   private:
     std::vector<Shot> shots_;
     size_t next_ = 0;
+    bool failed_ = false;
     std::unique_ptr<ShotTaker> taker_;
 };
 
@@ -230,7 +234,7 @@ int run(const std::vector<std::string>& args, const fs::path& executable, const 
                 shots->afterFrame(world);
             });
             driver.runUntil(o.until.value_or(kHeadlessSeconds));
-            status = 0;
+            status = shots->failed() ? 2 : 0;
         }
     } catch (const ScriptError& e) {
         world.quit();

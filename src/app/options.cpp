@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include "app/input_script.h"
+#include "app/shown_word.h"
 #include "platform/real_number.h"
 
 #include <charconv>
@@ -15,8 +17,9 @@ bool wholeNumber(const std::string& s, long long& out) {
     return !s.empty() && ec == std::errc() && end == s.data() + s.size();
 }
 
+// A number of seconds or so: finite and no larger than an input script's numbers may be.
 bool realNumber(const std::string& s, double& out) {
-    return platform::parseReal(s, out) && std::isfinite(out);
+    return platform::parseReal(s, out) && std::isfinite(out) && std::fabs(out) <= InputScript::kMaxNumber;
 }
 
 // A language code as ISO 639-1 ("fr") or a locale name ("fr_FR.UTF-8").
@@ -88,7 +91,7 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
          [&](const std::string& v) -> std::optional<std::string> {
              double d = 0;
              if (!realNumber(v, d) || d < 0)
-                 return "--until takes game seconds (0 or more), got \"" + v + "\"";
+                 return "--until takes game seconds (0 to 1000000), got " + shownWord(v);
              o.until = d;
              return std::nullopt;
          }},
@@ -96,7 +99,7 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
          [&](const std::string& v) -> std::optional<std::string> {
              long long n = 0;
              if (!wholeNumber(v, n) || n < 1 || n > 1000)
-                 return "--fps takes a whole number from 1 to 1000, got \"" + v + "\"";
+                 return "--fps takes a whole number from 1 to 1000, got " + shownWord(v);
              o.fps = static_cast<int>(n);
              return std::nullopt;
          }},
@@ -104,7 +107,7 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
          [&](const std::string& v) -> std::optional<std::string> {
              long long n = 0;
              if (!wholeNumber(v, n) || n < 0 || n > 4294967295LL)
-                 return "--seed takes a whole number from 0 to 4294967295, got \"" + v + "\"";
+                 return "--seed takes a whole number from 0 to 4294967295, got " + shownWord(v);
              o.seed = static_cast<std::uint32_t>(n);
              return std::nullopt;
          }},
@@ -118,7 +121,7 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
              long long w = 0, h = 0;
              if (x == std::string::npos || !wholeNumber(v.substr(0, x), w) ||
                  !wholeNumber(v.substr(x + 1), h) || w < 1 || h < 1 || w > 16384 || h > 16384)
-                 return "--screen takes WIDTHxHEIGHT in pixels (1 to 16384 each), got \"" + v + "\"";
+                 return "--screen takes WIDTHxHEIGHT in pixels (1 to 16384 each), got " + shownWord(v);
              o.screen = {static_cast<int>(w), static_cast<int>(h)};
              return std::nullopt;
          }},
@@ -127,7 +130,7 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
         {"--device-language",
          [&](const std::string& v) -> std::optional<std::string> {
              if (!languageCode(v))
-                 return "--device-language takes an ISO 639-1 code (en, sv, fi, ...), got \"" + v + "\"";
+                 return "--device-language takes an ISO 639-1 code (en, sv, fi, ...), got " + shownWord(v);
              o.deviceLanguage = v;
              return std::nullopt;
          }},
@@ -139,7 +142,8 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
          [&](const std::string& v) -> std::optional<std::string> {
              const auto colon = v.find(':');
              double s = 0;
-             const std::string bad = "--shot takes SECONDS:FILE.png, got \"" + v + "\"";
+             const std::string bad =
+                 "--shot takes SECONDS:FILE.png (0 to 1000000 seconds), got " + shownWord(v);
              if (colon == std::string::npos || !realNumber(v.substr(0, colon), s) || s < 0) return bad;
              const std::string file = v.substr(colon + 1);
              if (file.size() < 5 || file.substr(file.size() - 4) != ".png") return bad;
@@ -149,7 +153,7 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
         {"--audio-out",
          [&](const std::string& v) -> std::optional<std::string> {
              if (v.size() < 5 || v.substr(v.size() - 4) != ".wav")
-                 return "--audio-out takes FILE.wav, got \"" + v + "\"";
+                 return "--audio-out takes FILE.wav, got " + shownWord(v);
              o.audioOut = v;
              return std::nullopt;
          }},
@@ -182,7 +186,7 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
                 if (value.empty()) return name + " needs a value";
                 if (auto error = v.set(value)) return error;
             }
-        if (!known) return "unknown option \"" + args[i] + "\" (see --help)";
+        if (!known) return "unknown option " + shownWord(args[i]) + " (see --help)";
     }
     if (o.demo && !o.input.empty()) return "--demo and --input both give the input; choose one";
     return std::nullopt;

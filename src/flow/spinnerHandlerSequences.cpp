@@ -5,6 +5,7 @@
 
 #include "audio/soundHandlerConductor.h"
 #include "conductor/MovingConductor.h"
+#include "platform/ref.h"
 #include "platform/tween/tweens.h"
 #include "platform/world.h"
 
@@ -30,7 +31,7 @@ platform::Routine spinnerHandler::startNormalSector(std::string steps) {
         {"6", soundHandlerConductor::ESteps6, 320},
     };
 
-    if (m_movingConductorScript) m_movingConductorScript->startPointing();
+    platform::Ref<MovingConductor>(m_movingConductorScript).call<&MovingConductor::startPointing>();
     for (const Sector& s : sectors) {
         if (steps != s.steps) continue;
         if (auto* voice = soundHandlerConductor::Instance()) voice->playConductor(s.line, 0.5f);

@@ -80,10 +80,10 @@ class AppRun : public testing::Test {
         return s.str();
     }
     // Runs the app with exactly these arguments; what it prints goes to `out` and `err`.
-    int runApp(const std::vector<std::string>& args) {
+    int runApp(const std::vector<std::string>& args, const app::Backends& backends = {}) {
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
-        const int status = app::run(args, dir / "trainspin");
+        const int status = app::run(args, dir / "trainspin", backends);
         out = testing::internal::GetCapturedStdout();
         err = testing::internal::GetCapturedStderr();
         return status;
@@ -174,6 +174,8 @@ TEST_F(AppRun, BadArgumentsSceneOrInputExitWithTwo) {
         {"--input", (dir / "ghost.input").string()},
         {"--input", (dir / "missing.input").string()},
         {"--trace", (dir / "no/such/folder/t.jsonl").string()},
+        {"--input", dir.string()},
+        {"--until", "1e300"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.empty() ? "" : c.front() + (c.size() > 1 ? " " + c[1] : ""));
@@ -235,6 +237,32 @@ TEST_F(AppRun, OutputFoldersAndShotTimesAreCheckedFirst) {
     EXPECT_EQ(run({"--settings", (dir / "new/s.ini").string()}), 2);
     EXPECT_NE(err.find("no folder \"" + (dir / "new").string() + "\""), std::string::npos) << err;
     EXPECT_FALSE(fs::exists(dir / "new"));
+}
+
+TEST_F(AppRun, AShotThatCannotBeWrittenExitsWithTwo) {
+    struct Failing : app::ShotTaker {
+        bool shoot(platform::World&, const std::string&, std::string& error) override {
+            error = "cannot write it";
+            return false;
+        }
+    };
+    app::Backends backends;
+    backends.offscreen = [](int, int, std::string&) -> std::unique_ptr<app::ShotTaker> {
+        return std::make_unique<Failing>();
+    };
+    const std::vector<std::string> args = {"--headless",
+                                           "--scene",
+                                           (dir / "scene.json").string(),
+                                           "--assets",
+                                           (dir / "assets").string(),
+                                           "--settings",
+                                           (dir / "s.ini").string(),
+                                           "--until",
+                                           "1",
+                                           "--shot",
+                                           "0.5:" + (dir / "a.png").string()};
+    EXPECT_EQ(runApp(args, backends), 2);
+    EXPECT_NE(err.find("cannot write it"), std::string::npos) << err;
 }
 
 TEST_F(AppRun, CheckSceneExitsWithOneWhenSomethingIsMissing) {

@@ -130,7 +130,8 @@ TEST_F(TextureFolder, PicturesLargerThanTheCapAreRefusedWithOneLogLine) {
     };
     for (const Case& c :
          {Case{4096, 4096, true}, Case{4097, 16, false}, Case{16, 4097, false}, Case{16384, 16384, false}}) {
-        const std::string name = "p" + std::to_string(c.w) + "x" + std::to_string(c.h);
+        const std::string size = std::to_string(c.w) + "x" + std::to_string(c.h);
+        const std::string name = "picture" + size;
         writeBytes(name, withDeclaredSize(png, c.w, c.h));
         world.log().clear();
         auto t = loadTexture(world, "Textures/" + name);
@@ -141,9 +142,7 @@ TEST_F(TextureFolder, PicturesLargerThanTheCapAreRefusedWithOneLogLine) {
             continue;
         }
         ASSERT_EQ(world.log().lines().size(), 1u) << name;
-        EXPECT_NE(world.log().lines()[0].find(std::to_string(c.w) + "x" + std::to_string(c.h) +
-                                              " pixels, larger than 4096x4096"),
-                  std::string::npos)
+        EXPECT_NE(world.log().lines()[0].find(size + " pixels, larger than 4096x4096"), std::string::npos)
             << world.log().lines()[0];
     }
 }

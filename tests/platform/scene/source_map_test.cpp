@@ -44,6 +44,10 @@ const Accepted kAccepted[] = {
     {"a byte order mark", "\xEF\xBB\xBF{\"a\": null}", "a", {1, 2}, {1, 7}},
 };
 
+void PrintTo(const Accepted& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class SourceMapAccepts : public testing::TestWithParam<Accepted> {};
 
 TEST_P(SourceMapAccepts, PlacesEveryValue) {
@@ -89,6 +93,10 @@ const Rejected kRejected[] = {
      "nested too deeply"},
     {"an empty text", "", {1, 1}, "syntax error"},
 };
+
+void PrintTo(const Rejected& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class SourceMapRejects : public testing::TestWithParam<Rejected> {};
 
