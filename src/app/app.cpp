@@ -2,6 +2,7 @@
 
 #include "app/audio_capture.h"
 #include "app/input_script.h"
+#include "app/monkey.h"
 #include "app/options.h"
 #include "app/paths.h"
 #include "app/trace_output.h"
@@ -86,6 +87,8 @@ class Shots {
     std::unique_ptr<ShotTaker> taker_;
 };
 
+struct MonkeyFailed {};
+
 } // namespace
 
 int run(const std::vector<std::string>& args, const fs::path& executable, const Backends& backends) {
@@ -99,7 +102,7 @@ int run(const std::vector<std::string>& args, const fs::path& executable, const 
         std::printf("trainspin %s\n", TRAINSPIN_VERSION);
         return 0;
     }
-    const bool windowed = !o.headless && !o.checkScene && backends.window;
+    const bool windowed = !o.headless && !o.checkScene && !o.monkey && backends.window;
     const bool fixedStep = !windowed; // headless, or no window in this build
 
     std::error_code ec;
@@ -167,8 +170,11 @@ int run(const std::vector<std::string>& args, const fs::path& executable, const 
     } catch (const ScriptError& e) {
         return fail(e.what());
     }
+    std::optional<Monkey> monkey;
+    if (o.monkey) monkey.emplace(*o.monkey, o.fps);
     std::optional<InputScriptPlayer> player;
     if (script) player.emplace(*script, o.fps);
+    if (monkey) player.emplace(monkey->script(), o.fps);
 
     if (windowed && (!o.shots.empty() || !o.audioOut.empty()))
         return fail("--shot and --audio-out belong to headless runs; add --headless");
@@ -192,13 +198,23 @@ int run(const std::vector<std::string>& args, const fs::path& executable, const 
             if (!o.screen) world.input().setScreenSize(1920, 1080);
             shots.emplace(o.shots, backends, world.input());
             platform::HeadlessDriver driver(world, {.fps = o.fps});
-            driver.setBeforeFrame([&] { frameInput.headless(); });
+            driver.setBeforeFrame([&] {
+                if (monkey) monkey->beforeFrame(world, *player);
+                frameInput.headless();
+            });
+            std::optional<std::string> broken;
             driver.setAfterFrame([&] {
                 audio.frame();
                 shots->afterFrame(world);
+                if (monkey && !broken && (broken = monkey->check(world))) throw MonkeyFailed{};
             });
-            driver.runUntil(o.until.value_or(o.headless ? kHeadlessSeconds : kNoWindowSeconds));
+            const double until = o.until.value_or(o.headless || monkey ? kHeadlessSeconds : kNoWindowSeconds);
+            try {
+                driver.runUntil(until);
+            } catch (const MonkeyFailed&) {
+            }
             status = shots->failed() ? 2 : 0;
+            if (monkey) status = monkey->report(world, broken);
         }
     } catch (const ScriptError& e) {
         world.quit();

@@ -240,6 +240,11 @@ InputScriptPlayer::InputScriptPlayer(const InputScript& script, int fps)
                      [&](size_t a, size_t b) { return script.events[a].time < script.events[b].time; });
 }
 
+void InputScriptPlayer::eventsAdded() {
+    for (size_t i = order_.size(); i < script_.events.size(); ++i)
+        order_.push_back(i);
+}
+
 bool InputScriptPlayer::finished() const {
     return next_ >= order_.size() && byTime_.empty() && byFrame_.empty();
 }
@@ -260,10 +265,11 @@ void InputScriptPlayer::schedule(Pending p) {
 void InputScriptPlayer::apply(platform::World& world, double now) {
     const long n = frame_++;
     while (next_ < order_.size() && script_.events[order_[next_]].time <= now + kSlack) {
-        const ScriptEvent& e = script_.events[order_[next_++]];
-        schedule({0, e.time, e.line, 0, e.verb, e.finger, e.target, &e, 0, 0, {}});
+        const size_t index = order_[next_++];
+        const ScriptEvent& e = script_.events[index];
+        schedule({0, e.time, e.line, 0, e.verb, e.finger, e.target, index, 0, 0, {}});
         if (e.verb == Verb::Tap)
-            schedule({0, e.time + 0.05, e.line, 1, Verb::TouchEnd, 0, e.target, &e, 0, 0, {}});
+            schedule({0, e.time + 0.05, e.line, 1, Verb::TouchEnd, 0, e.target, index, 0, 0, {}});
     }
     // Events due now, by line; applying one may schedule more (a swipe's next move, a tap's
     // end), which join the due ones when they are due in this frame too.
@@ -330,7 +336,7 @@ void InputScriptPlayer::applyOne(platform::World& world, const Pending& p, doubl
         // The moves are made one at a time, each scheduling the next: a long swipe costs no
         // memory up front.
         in.touchDown(0, pos, now);
-        const long moves = std::max(1L, std::lround(p.source->seconds * fps_));
+        const long moves = std::max(1L, std::lround(script_.events[p.source].seconds * fps_));
         schedule({frame_, -1, p.line, 1, Verb::TouchMove, 0, {}, p.source, 1, moves, pos});
         break;
     }
@@ -338,7 +344,7 @@ void InputScriptPlayer::applyOne(platform::World& world, const Pending& p, doubl
 }
 
 void InputScriptPlayer::swipeStep(platform::Input& in, const Pending& p, double now) {
-    const ScriptEvent* e = p.source;
+    const ScriptEvent* e = &script_.events[p.source];
     if (p.step > p.steps) {
         in.touchUp(0, p.from + e->delta, now);
         return;
@@ -353,7 +359,7 @@ void InputScriptPlayer::swipeStep(platform::Input& in, const Pending& p, double 
               Verb::TouchMove,
               0,
               {},
-              e,
+              p.source,
               step,
               p.steps,
               p.from});

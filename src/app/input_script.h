@@ -100,6 +100,9 @@ class InputScriptPlayer {
     // One frame ending at `now` seconds, whose input snapshot is already started: applies the
     // events due by then. Call once per frame, before world.step.
     void apply(platform::World& world, double now);
+    // Takes the events appended to the script since it was given (or since the last call),
+    // none earlier than the latest it holds: a script that grows as it plays (the monkey's).
+    void eventsAdded();
     // Frames so far.
     long frame() const { return frame_; }
     bool finished() const;
@@ -113,7 +116,7 @@ class InputScriptPlayer {
         ScriptEvent::Verb verb;
         int finger;
         ScriptTarget target; // resolved when it applies
-        const ScriptEvent* source;
+        size_t source; // the script event's index
         long step = 0; // a swipe's move: this one of `steps` (steps + 1: the lift)
         long steps = 0;
         platform::Vec2 from{0, 0}; // where the swipe began
