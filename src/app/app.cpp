@@ -1,6 +1,7 @@
 #include "app/app.h"
 
 #include "app/audio_capture.h"
+#include "app/input_recorder.h"
 #include "app/input_script.h"
 #include "app/monkey.h"
 #include "app/options.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 
 namespace app {
 
@@ -89,6 +91,19 @@ class Shots {
 
 struct MonkeyFailed {};
 
+// A recording plays with the frame lengths of the session, not the fixed step.
+void playRecording(platform::World& world, InputScriptPlayer& player, platform::UIClicks& clicks,
+                   std::optional<double> until, const std::function<void()>& afterFrame) {
+    while (!(until && world.time().time + 1e-9 >= *until))
+        if (const auto dt = player.playRecordedFrame(world)) {
+            clicks.update(world);
+            world.step(*dt);
+            afterFrame();
+        } else {
+            break;
+        }
+}
+
 } // namespace
 
 int run(const std::vector<std::string>& args, const fs::path& executable, const Backends& backends) {
@@ -104,6 +119,8 @@ int run(const std::vector<std::string>& args, const fs::path& executable, const 
     }
     const bool windowed = !o.headless && !o.checkScene && !o.monkey && backends.window;
     const bool fixedStep = !windowed; // headless, or no window in this build
+    if (!windowed && !o.record.empty())
+        return fail("--record records a session in the window; add no --headless");
 
     std::error_code ec;
     const fs::path assets = o.assets.empty() ? platform::Assets::defaultRoot(executable) : fs::path(o.assets);
@@ -131,7 +148,8 @@ int run(const std::vector<std::string>& args, const fs::path& executable, const 
                                              : platform::systemLanguageFromEnvironment());
     const auto clockSeed =
         static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
-    world.random().seed(o.seed.value_or(o.headless || o.checkScene ? 1u : clockSeed));
+    std::uint32_t seed = o.seed.value_or(o.headless || o.checkScene || o.monkey ? 1u : clockSeed);
+    world.random().seed(seed);
     if (o.screen)
         world.input().setScreenSize(o.screen->first, o.screen->second);
     else if (fixedStep)
@@ -170,6 +188,7 @@ int run(const std::vector<std::string>& args, const fs::path& executable, const 
     } catch (const ScriptError& e) {
         return fail(e.what());
     }
+    if (script && script->seed && !o.seed) world.random().seed(seed = *script->seed); // a recording's
     std::optional<Monkey> monkey;
     if (o.monkey) monkey.emplace(*o.monkey, o.fps);
     std::optional<InputScriptPlayer> player;
@@ -190,8 +209,16 @@ int run(const std::vector<std::string>& args, const fs::path& executable, const 
             WindowRun w;
             w.until = o.until;
             w.size = o.screen;
-            w.perFrame = [&](float dt) { frameInput.window(dt); };
+            InputRecorder recorder;
+            std::string error;
+            if (!o.record.empty() && !recorder.open(o.record, error)) return fail(error);
+            if (!o.record.empty()) recorder.attach(world, seed);
+            w.perFrame = [&](float dt) {
+                frameInput.window(dt);
+                if (!o.record.empty()) recorder.endFrame(dt);
+            };
             status = backends.window(world, w);
+            if (!recorder.close()) status = fail("--record: the session could not be written completely");
             if (status == Backends::kNoWindow) std::fprintf(stderr, "trainspin: playing without a window\n");
         }
         if (status == Backends::kNoWindow) {
@@ -210,7 +237,13 @@ int run(const std::vector<std::string>& args, const fs::path& executable, const 
             });
             const double until = o.until.value_or(o.headless || monkey ? kHeadlessSeconds : kNoWindowSeconds);
             try {
-                driver.runUntil(until);
+                if (script && script->recording())
+                    playRecording(world, *player, frameInput.clicks, o.until, [&] {
+                        audio.frame();
+                        shots->afterFrame(world);
+                    });
+                else
+                    driver.runUntil(until);
             } catch (const MonkeyFailed&) {
             }
             status = shots->failed() ? 2 : 0;

@@ -51,6 +51,8 @@ const char* usageText() {
            "  --monkey SEED            headless, with seeded random input; checks the game's invariants\n"
            "                           every frame and writes the input of a failing run to a script\n"
            "  --trace FILE             write what happens as JSON Lines ('-' for stdout)\n"
+           "  --record FILE            write the window's input and frame times as an input script;\n"
+           "                           --headless --input FILE plays the session again\n"
            "  --shot SECONDS:FILE.png  save a picture of the screen at that time (repeatable)\n"
            "  --audio-out FILE.wav     write the mixed sound of the run\n"
            "  --demo                   play the packaged demo script (start, welcome, spins)\n"
@@ -130,6 +132,8 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
              o.monkey = static_cast<std::uint32_t>(n);
              return std::nullopt;
          }},
+        {"--record",
+         [&](const std::string& v) -> std::optional<std::string> { return o.record = v, std::nullopt; }},
         {"--trace",
          [&](const std::string& v) -> std::optional<std::string> { return o.trace = v, std::nullopt; }},
         {"--shot",

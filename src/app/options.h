@@ -31,6 +31,7 @@ struct Options {
     std::string input;
     std::optional<std::uint32_t> monkey; // --monkey SEED: random input, invariants checked
     std::string trace;                   // "-": stdout
+    std::string record;                  // the window's session as an input script
     std::vector<Shot> shots;
     std::string audioOut;
     bool demo = false;
