@@ -6,6 +6,7 @@
 #include "app/monkey.h"
 #include "app/options.h"
 #include "app/paths.h"
+#include "app/run_checks.h"
 #include "app/trace_output.h"
 #include "platform/backend/headless/headless_driver.h"
 #include "platform/input/input.h"
@@ -28,12 +29,26 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr double kHeadlessSeconds = 60;
-// Without a window in this build, a plain start plays this long headless and prints the log.
-constexpr double kNoWindowSeconds = 5;
+// No window could be had (or this build has none) and the player did not ask for a run
+// without one.
+constexpr int kNoWindowStatus = 1;
 
 int fail(const std::string& message) {
     std::fprintf(stderr, "trainspin: %s\n", message.c_str());
     return 2;
+}
+
+int noWindow() {
+    std::fprintf(stderr, "trainspin: to play without a window: trainspin --headless --demo --shot 5:shot.png "
+                         "(see --help)\n");
+    return kNoWindowStatus;
+}
+
+std::string noAssetsMessage(const std::vector<fs::path>& lookedIn) {
+    std::string text = "the game's assets are not found; looked in";
+    for (size_t i = 0; i < lookedIn.size(); ++i)
+        text += (i ? ", \"" : " \"") + lookedIn[i].string() + "\"";
+    return text + " (give --assets DIR, or set TRAINSPIN_ASSETS)";
 }
 
 // The frame's scripted input and the interface clicks, the same for the window and headless.
@@ -121,11 +136,20 @@ int run(const std::vector<std::string>& args, const fs::path& executable, const 
     const bool fixedStep = !windowed; // headless, or no window in this build
     if (!windowed && !o.record.empty())
         return fail("--record records a session in the window; add no --headless");
+    if (!windowed && !o.headless && !o.checkScene && !o.demo && !o.monkey) return noWindow();
+    if (auto error = checkOutputFolders(o)) return fail(*error);
+    if (!windowed)
+        if (auto error = checkShotTimes(o.shots, o.until.value_or(kHeadlessSeconds))) return fail(*error);
 
     std::error_code ec;
-    const fs::path assets = o.assets.empty() ? platform::Assets::defaultRoot(executable) : fs::path(o.assets);
+    fs::path assets = o.assets;
     if (!o.assets.empty() && !fs::is_directory(assets, ec))
         return fail("--assets: no folder \"" + o.assets + "\"");
+    if (assets.empty()) {
+        const auto candidates = assetFolderCandidates(executable);
+        assets = findAssetFolder(candidates);
+        if (assets.empty()) return fail(noAssetsMessage(candidates));
+    }
     const fs::path scene =
         o.scene.empty() ? packagedSceneFile(executable, assets, "trainspin.json") : fs::path(o.scene);
     if (scene.empty()) return fail("the packaged scene is not found; give --scene FILE");
@@ -135,6 +159,7 @@ int run(const std::vector<std::string>& args, const fs::path& executable, const 
     world.assets().setRoot(assets);
 
     TraceOutput trace;
+    world.log().setEcho(stdout, "trainspin: ");
     if (!o.trace.empty()) {
         std::string error;
         if (!trace.open(o.trace, error)) return fail(error);
@@ -159,8 +184,7 @@ int run(const std::vector<std::string>& args, const fs::path& executable, const 
     try {
         info = platform::loadScene(world, scene);
     } catch (const platform::SceneError& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 2;
+        return fail(e.what());
     }
 
     if (o.checkScene) {
@@ -202,6 +226,11 @@ int run(const std::vector<std::string>& args, const fs::path& executable, const 
     std::optional<Shots> shots;
     FrameInput frameInput{world, player ? &*player : nullptr, o.fps, {}};
 
+    // The frame-rate readout is off for children; the scene tags it "Diagnostics".
+    if (o.showFps)
+        for (const auto& obj : world.objects())
+            if (obj->tag() == "Diagnostics") obj->setActive(true);
+
     world.begin();
     int status = Backends::kNoWindow;
     try {
@@ -209,6 +238,7 @@ int run(const std::vector<std::string>& args, const fs::path& executable, const 
             WindowRun w;
             w.until = o.until;
             w.size = o.screen;
+            w.fullscreen = o.fullscreen;
             InputRecorder recorder;
             std::string error;
             if (!o.record.empty() && !recorder.open(o.record, error)) return fail(error);
@@ -219,7 +249,11 @@ int run(const std::vector<std::string>& args, const fs::path& executable, const 
             };
             status = backends.window(world, w);
             if (!recorder.close()) status = fail("--record: the session could not be written completely");
-            if (status == Backends::kNoWindow) std::fprintf(stderr, "trainspin: playing without a window\n");
+            if (status == Backends::kNoWindow && !o.demo) {
+                world.quit();
+                return noWindow();
+            }
+            if (status == Backends::kNoWindow) std::fprintf(stderr, "trainspin: playing the demo headless\n");
         }
         if (status == Backends::kNoWindow) {
             if (!o.screen) world.input().setScreenSize(1920, 1080);
@@ -235,7 +269,6 @@ int run(const std::vector<std::string>& args, const fs::path& executable, const 
                 shots->afterFrame(world);
                 if (monkey && !broken && (broken = monkey->check(world))) throw MonkeyFailed{};
             });
-            const double until = o.until.value_or(o.headless || monkey ? kHeadlessSeconds : kNoWindowSeconds);
             try {
                 if (script && script->recording())
                     playRecording(world, *player, frameInput.clicks, o.until, [&] {
@@ -243,7 +276,7 @@ int run(const std::vector<std::string>& args, const fs::path& executable, const 
                         shots->afterFrame(world);
                     });
                 else
-                    driver.runUntil(until);
+                    driver.runUntil(o.until.value_or(kHeadlessSeconds));
             } catch (const MonkeyFailed&) {
             }
             status = shots->failed() ? 2 : 0;

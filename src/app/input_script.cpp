@@ -3,13 +3,13 @@
 #include "app/shown_word.h"
 
 #include "platform/input/input.h"
+#include "platform/real_number.h"
 #include "platform/render/camera.h"
 #include "platform/render/rect_transform.h"
 #include "platform/world.h"
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <filesystem>
@@ -58,8 +58,7 @@ constexpr const char* kMaxNumberText = "1000000";
 bool number(std::string_view s, double& out) {
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     if (s.empty()) return false;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
+    return platform::parseReal(s, out) && std::isfinite(out);
 }
 
 double numberOr(const std::string& w, const char* what) {

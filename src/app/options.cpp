@@ -2,6 +2,7 @@
 
 #include "app/input_script.h"
 #include "app/shown_word.h"
+#include "platform/real_number.h"
 
 #include <charconv>
 #include <cmath>
@@ -18,9 +19,7 @@ bool wholeNumber(const std::string& s, long long& out) {
 
 // A number of seconds or so: finite and no larger than an input script's numbers may be.
 bool realNumber(const std::string& s, double& out) {
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return !s.empty() && ec == std::errc() && end == s.data() + s.size() && std::isfinite(out) &&
-           std::fabs(out) <= InputScript::kMaxNumber;
+    return platform::parseReal(s, out) && std::isfinite(out) && std::fabs(out) <= InputScript::kMaxNumber;
 }
 
 // A language code as ISO 639-1 ("fr") or a locale name ("fr_FR.UTF-8").
@@ -43,7 +42,7 @@ const char* usageText() {
            "  --fps N                  frames per second (default 60)\n"
            "  --seed N                 random seed (default 1 headless, else from the clock)\n"
            "  --scene FILE             the scene file (default: the packaged scene)\n"
-           "  --assets DIR             the assets folder (default: the built assets)\n"
+           "  --assets DIR             the assets folder (default: found from the program's place)\n"
            "  --screen WxH             the screen size the game sees (headless default 1920x1080)\n"
            "  --settings FILE          the settings file (default: the user's)\n"
            "  --device-language CODE   the device language the game sees (ISO 639-1: en, sv, fi, ...)\n"
@@ -56,11 +55,22 @@ const char* usageText() {
            "  --shot SECONDS:FILE.png  save a picture of the screen at that time (repeatable)\n"
            "  --audio-out FILE.wav     write the mixed sound of the run\n"
            "  --demo                   play the packaged demo script (start, welcome, spins)\n"
+           "  --fullscreen             start in fullscreen (F11 switches)\n"
            "  --check-scene            list what the game looks up and the scene or assets lack\n"
-           "  --help                   this text\n"
+           "  --show-fps               show the frame rate from the start (F3 toggles it in the window)\n"
+           "  -h, --help               this text\n"
            "  --version                the version\n"
            "\n"
-           "Exit status: 0 when the run completes, 2 for bad arguments or a bad scene or input file;\n"
+           "Keys in the window:\n"
+           "  F11                      fullscreen on and off\n"
+           "  Escape                   leave fullscreen\n"
+           "  M                        mute and unmute (remembered; an icon shows while muted)\n"
+           "  F3                       show or hide the frame rate\n"
+           "\n"
+           "Without a display, play headless: trainspin --headless --demo --shot 5:a.png\n"
+           "\n"
+           "Exit status: 0 when the run completes; 1 when no window can be opened (without --demo\n"
+           "or --headless); 2 for bad arguments, missing assets or a bad scene or input file;\n"
            "--check-scene: 0 when nothing is missing, 1 otherwise.\n";
 }
 
@@ -71,8 +81,14 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
         Setter set;
     };
     const std::pair<const char*, bool*> flags[] = {
-        {"--headless", &o.headless}, {"--demo", &o.demo},       {"--check-scene", &o.checkScene},
-        {"--help", &o.help},         {"--version", &o.version},
+        {"--headless", &o.headless},
+        {"--demo", &o.demo},
+        {"--check-scene", &o.checkScene},
+        {"--help", &o.help},
+        {"-h", &o.help},
+        {"--version", &o.version},
+        {"--fullscreen", &o.fullscreen},
+        {"--show-fps", &o.showFps},
     };
     const Valued valued[] = {
         {"--until",

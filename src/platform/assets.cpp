@@ -37,6 +37,7 @@ std::optional<fs::path> Assets::resolve(std::string_view assetPath,
         if (rel.empty() || *rel.begin() == "..") continue;
         return real;
     }
+    if (onMiss_) onMiss_(assetPath);
     return std::nullopt;
 }
 

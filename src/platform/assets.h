@@ -1,9 +1,11 @@
 // Packaged assets, loaded by path without extension ("audio/ENG/eng_welcome",
 // "Textures/text_fra_drumvalk"). A path that is absolute or climbs out with ".." never
-// reaches outside the assets folder; an absent asset yields nothing.
+// reaches outside the assets folder; an absent asset yields nothing (and tells the miss
+// handler, if one is set: a backend that fetches files on demand listens there).
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string_view>
@@ -21,6 +23,11 @@ class Assets {
     // The file of an asset path with the first extension that exists (".wav", ".png", ...).
     std::optional<std::filesystem::path> resolve(std::string_view assetPath,
                                                  std::initializer_list<std::string_view> extensions) const;
+    // Called with the asset path each time resolve() finds no file for a safe path.
+    void setMissHandler(std::function<void(std::string_view assetPath)> handler) {
+        onMiss_ = std::move(handler);
+    }
+
     // True for a relative path without "." or ".." components, NUL or backslashes.
     static bool safePath(std::string_view assetPath);
 
@@ -29,6 +36,7 @@ class Assets {
 
   private:
     std::filesystem::path root_;
+    std::function<void(std::string_view)> onMiss_;
 };
 
 } // namespace platform

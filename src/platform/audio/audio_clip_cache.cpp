@@ -22,6 +22,13 @@ void AudioClipCache::insert(std::string_view path, AudioClipPtr clip) {
     evict();
 }
 
+void AudioClipCache::erase(std::string_view path) {
+    auto it = m_entries.find(std::string(path));
+    if (it == m_entries.end()) return;
+    m_bytes -= bytesOf(it->second.clip);
+    m_entries.erase(it);
+}
+
 void AudioClipCache::clear() {
     m_entries.clear();
     m_bytes = 0;

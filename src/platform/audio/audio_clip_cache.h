@@ -34,6 +34,9 @@ class AudioClipCache {
     // The cached result for `path` (possibly nullptr: a failed load), or nullptr if none.
     const AudioClipPtr* find(std::string_view path);
     void insert(std::string_view path, AudioClipPtr clip);
+    // Forgets the result for `path`, so that the next load reads the file again (a file that
+    // arrived after it was found absent).
+    void erase(std::string_view path);
     void clear();
 
     void setBudgetBytes(std::size_t bytes);

@@ -67,6 +67,14 @@ TEST_F(AudioClipLoader, AnAbsentAssetYieldsNothingAndLogsNothing) {
     EXPECT_TRUE(world.log().lines().empty());
 }
 
+TEST_F(AudioClipLoader, AFileThatArrivesLaterLoadsOnceItsAbsenceIsForgotten) {
+    EXPECT_EQ(loadAudioClip(world, "audio/ENG/eng_spin"), nullptr);
+    writeFile("audio/ENG/eng_spin.wav", goodWav());
+    EXPECT_EQ(loadAudioClip(world, "audio/ENG/eng_spin"), nullptr); // still known as absent
+    world.mixer().clipCache().erase("audio/ENG/eng_spin");
+    EXPECT_TRUE(loadAudioClip(world, "audio/ENG/eng_spin"));
+}
+
 TEST_F(AudioClipLoader, ACorruptFileYieldsNothingWithOneLogLine) {
     auto bytes = goodWav();
     bytes.resize(bytes.size() / 2);

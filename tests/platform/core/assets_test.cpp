@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -24,6 +26,21 @@ TEST(Assets, ResolvesByPathWithoutExtensionAndNeverLeavesTheFolder) {
     for (const char* bad : {"../secret", "audio/../../secret", "/etc/passwd", "", "audio//ENG/eng_welcome",
                             "./audio/ENG/eng_welcome", "audio\\ENG\\eng_welcome", "audio/link"})
         EXPECT_FALSE(a.resolve(bad, {".wav", ""}).has_value()) << bad;
+    fs::remove_all(base);
+}
+
+TEST(Assets, TellsTheMissHandlerOfSafePathsWithoutAFile) {
+    const fs::path base = fs::temp_directory_path() / ("trainspin-assets-miss-" + std::to_string(::getpid()));
+    fs::remove_all(base);
+    fs::create_directories(base / "audio");
+    std::ofstream(base / "audio" / "here.wav") << "x";
+    Assets a(base);
+    std::vector<std::string> missed;
+    a.setMissHandler([&](std::string_view p) { missed.emplace_back(p); });
+    a.resolve("audio/here", {".wav"});
+    a.resolve("audio/gone", {".ogg", ".wav"});
+    a.resolve("../outside", {".wav"});
+    EXPECT_EQ(missed, std::vector<std::string>{"audio/gone"});
     fs::remove_all(base);
 }
 

@@ -1,5 +1,6 @@
 // Every kind of fault in a scene file stops the load with the file, line and column of the
 // offending value (or key) and a message that names it.
+#include "param_name.h"
 #include "scene_test_types.h"
 
 #include "platform/scene/scene_loader.h"
@@ -242,12 +243,7 @@ TEST_P(LoaderErrors, NameFileLineAndColumn) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Each, LoaderErrors, testing::ValuesIn(kCases), [](const auto& info) {
-    std::string n;
-    for (const char* p = info.param.what; *p; ++p)
-        n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    return n;
-});
+INSTANTIATE_TEST_SUITE_P(Each, LoaderErrors, testing::ValuesIn(kCases), testparam::ByWhat{});
 
 TEST(LoaderErrors, ColumnsCountCharactersNotBytes) {
     platform::World world;

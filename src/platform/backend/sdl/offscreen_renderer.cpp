@@ -54,7 +54,7 @@ bool OffscreenRenderer::init(std::string* reason) {
     if (!window_) return fail(std::string("no OpenGL ES surface: ") + SDL_GetError(), reason);
     context_ = SDL_GL_CreateContext(static_cast<SDL_Window*>(window_));
     if (!context_) return fail(std::string("no OpenGL ES 2 context: ") + SDL_GetError(), reason);
-    gl_ = std::make_unique<GlRenderer>();
+    gl_ = std::make_unique<gles::GlRenderer>();
     std::string why;
     if (!gl_->init(why)) {
         gl_.reset();

@@ -17,7 +17,7 @@
 // process; it must not share the process with an open DesktopDriver window.
 #pragma once
 
-#include "platform/backend/sdl/gl_renderer.h"
+#include "platform/backend/gles/gl_renderer.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -52,7 +52,7 @@ class OffscreenRenderer {
     bool renderToPng(World& world, const std::filesystem::path& file, int width, int height,
                      std::string* reason = nullptr);
 
-    GlRenderer* renderer() { return ready_ ? gl_.get() : nullptr; }
+    gles::GlRenderer* renderer() { return ready_ ? gl_.get() : nullptr; }
 
   private:
     bool fail(std::string why, std::string* reason);
@@ -68,7 +68,7 @@ class OffscreenRenderer {
     std::string failure_;
     void* window_ = nullptr;  // SDL_Window*
     void* context_ = nullptr; // SDL_GLContext
-    std::unique_ptr<GlRenderer> gl_;
+    std::unique_ptr<gles::GlRenderer> gl_;
     unsigned framebuffer_ = 0, colour_ = 0, depth_ = 0;
     int width_ = 0, height_ = 0;
     DrawList list_;

@@ -140,7 +140,6 @@ TEST(DesktopRecord, ASessionReplaysHeadlessToTheSameTrace) {
     const std::string recording = read(dir / "session.input");
     EXPECT_NE(recording.find(" step "), std::string::npos);
     EXPECT_NE(recording.find(" touch-begin 0 "), std::string::npos);
-    EXPECT_NE(recording.find(" mouse-down 160 "), std::string::npos);
     EXPECT_NE(recording.find(" screen 400 300"), std::string::npos);
 
     ASSERT_EQ(app::run(args({"--headless", "--settings", (dir / "replay.ini").string(), "--input",

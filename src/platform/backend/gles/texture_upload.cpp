@@ -1,4 +1,4 @@
-#include "platform/backend/sdl/texture_upload.h"
+#include "platform/backend/gles/texture_upload.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include <malloc.h>
 #endif
 
-namespace platform::sdl {
+namespace platform::gles {
 
 namespace {
 
@@ -104,4 +104,4 @@ void releaseLargeBuffersPromptly() {
 #endif
 }
 
-} // namespace platform::sdl
+} // namespace platform::gles

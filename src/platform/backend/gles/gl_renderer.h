@@ -21,7 +21,7 @@
 // Every call needs the same context current; destroy the renderer before the context.
 #pragma once
 
-#include "platform/backend/sdl/texture_upload.h"
+#include "platform/backend/gles/texture_upload.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/font.h"
 
@@ -30,7 +30,7 @@
 #include <string>
 #include <vector>
 
-namespace platform::sdl {
+namespace platform::gles {
 
 class GlRenderer {
   public:
@@ -61,7 +61,9 @@ class GlRenderer {
     struct DynVertex {
         float x, y, z, u, v, r, g, b, a;
     };
-    enum class Wrap { Repeat, Clamp };
+    // Meshes repeat their texture sideways only, where layers and texture offsets scroll it; up
+    // and down, a picture's edge must not pick up its opposite edge under linear filtering.
+    enum class Wrap { Sideways, Clamp };
 
     void freeTrash();
     unsigned textureFor(const Texture* t, Wrap wrap);
@@ -88,4 +90,4 @@ class GlRenderer {
     Stats stats_;
 };
 
-} // namespace platform::sdl
+} // namespace platform::gles

@@ -1,11 +1,11 @@
-#include "platform/backend/sdl/texture_upload.h"
+#include "platform/backend/gles/texture_upload.h"
 
 #include <gtest/gtest.h>
 
 using namespace platform;
-using platform::sdl::PreparedTexture;
-using platform::sdl::prepareTexture;
-using platform::sdl::TextureLimits;
+using platform::gles::PreparedTexture;
+using platform::gles::prepareTexture;
+using platform::gles::TextureLimits;
 
 namespace {
 

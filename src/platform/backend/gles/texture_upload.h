@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace platform::sdl {
+namespace platform::gles {
 
 struct TextureLimits {
     bool npot = true; // the GPU samples non-power-of-two textures with mipmaps and repeat
@@ -35,4 +35,4 @@ bool prepareTexture(const Texture& t, const TextureLimits& limits, PreparedTextu
 // renderers call it when they start.
 void releaseLargeBuffersPromptly();
 
-} // namespace platform::sdl
+} // namespace platform::gles

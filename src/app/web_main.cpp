@@ -1,0 +1,70 @@
+// Trainspin in a web page: the browser backend joins the app here. The page (web/loader.js)
+// has put the first assets and the stored settings into the in-memory file system and passes
+// the query's options (?trace=1, ?seed=N, ?input=FILE) as command-line words.
+#include "app/app.h"
+
+#include "audio/soundHandlerConductor.h"
+#include "localisation/languageManager.h"
+#include "platform/backend/web/browser_driver.h"
+#include "platform/backend/web/browser_page.h"
+#include "platform/backend/web/language_list.h"
+#include "platform/world.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Where the page puts what it fetched and what it keeps.
+constexpr const char* kAssets = "/assets";
+constexpr const char* kSettings = "/settings/settings.ini";
+
+// The folder of the chosen language's voice lines ("audio/ENG/"), from the game's own table.
+std::string voiceFolder() {
+    const std::string line = soundHandlerConductor::assetPath(languageManager::getCurrentLanguage(),
+                                                              soundHandlerConductor::EWelcome);
+    return line.substr(0, line.rfind('/') + 1);
+}
+
+int playInPage(platform::World& world, const app::WindowRun& run) {
+    static platform::web::BrowserDriver page(world, {});
+    std::string why;
+    if (!page.open(&why)) {
+        std::fprintf(stderr, "trainspin: %s\n", why.c_str());
+        return app::Backends::kNoWindow;
+    }
+    // Files not in the page yet: the page fetches their group (a language's voice lines, the
+    // font) once the game shows. A change of language fetches that language's lines at once,
+    // before the conductor needs them.
+    world.assets().setMissHandler(
+        [](std::string_view path) { platform::web::requestAsset(std::string(path)); });
+    std::string voice;
+    platform::web::BrowserDriver::Hooks hooks;
+    hooks.beforeStep = [&world, run, voice](float dt) mutable {
+        if (world.begun()) {
+            std::string now = voiceFolder();
+            if (now != voice) platform::web::requestAsset(voice = now);
+        }
+        if (run.perFrame) run.perFrame(dt);
+    };
+    page.run(std::move(hooks));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // The frame loop leaves app::run by a JavaScript exception and keeps its stack frame (the
+    // world lives there). Any function between here and app::run that would clean up on the
+    // way out (a local with a destructor) would also reset the stack above that frame, and the
+    // next frames would write over the world. Hence nothing here but statics.
+    static std::vector<std::string> args;
+    static app::Backends backends;
+    args.assign(argv + (argc > 0 ? 1 : 0), argv + argc);
+    args.insert(args.end(), {"--assets", kAssets, "--settings", kSettings, "--device-language",
+                             platform::web::preferredLanguageCode(platform::web::browserLanguages())});
+    backends.window = playInPage;
+    static const std::filesystem::path program = "/trainspin";
+    return app::run(args, program, backends);
+}

@@ -1,0 +1,242 @@
+#include "platform/backend/web/browser_driver.h"
+
+#include "platform/audio/mixer.h"
+#include "platform/backend/web/browser_audio.h"
+#include "platform/backend/web/browser_page.h"
+#include "platform/input/input.h"
+#include "platform/render/font.h"
+#include "platform/render/view.h"
+#include "platform/world.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::web {
+
+namespace {
+
+double seconds(double pageMs) {
+    return pageMs / 1000.0;
+}
+
+} // namespace
+
+BrowserDriver::BrowserDriver(World& world, BrowserOptions options) : world_(world), options_(options) {}
+
+BrowserDriver::~BrowserDriver() {
+    audio_.reset();
+    gl_.reset();
+    if (context_) emscripten_webgl_destroy_context(context_);
+}
+
+bool BrowserDriver::open(std::string* reason) {
+    auto fail = [&](std::string why) {
+        if (reason) *reason = std::move(why);
+        return false;
+    };
+    EmscriptenWebGLContextAttributes attrs;
+    emscripten_webgl_init_context_attributes(&attrs);
+    attrs.alpha = false;
+    attrs.depth = true;
+    attrs.stencil = false;
+    attrs.antialias = true;
+    attrs.premultipliedAlpha = true;
+    attrs.majorVersion = 1;
+    attrs.minorVersion = 0;
+    context_ = emscripten_webgl_create_context(options_.canvas, &attrs);
+    if (context_ <= 0) {
+        attrs.antialias = false;
+        context_ = emscripten_webgl_create_context(options_.canvas, &attrs);
+    }
+    if (context_ <= 0) return fail("no WebGL in this browser");
+    emscripten_webgl_make_context_current(context_);
+
+    gl_ = std::make_unique<gles::GlRenderer>();
+    std::string why;
+    if (!gl_->init(why)) return fail("renderer: " + why);
+    fitCanvas();
+
+    const char* canvas = options_.canvas;
+    emscripten_set_touchstart_callback(canvas, this, true, reinterpret_cast<em_touch_callback_func>(onTouch));
+    emscripten_set_touchmove_callback(canvas, this, true, reinterpret_cast<em_touch_callback_func>(onTouch));
+    emscripten_set_touchend_callback(canvas, this, true, reinterpret_cast<em_touch_callback_func>(onTouch));
+    emscripten_set_touchcancel_callback(canvas, this, true,
+                                        reinterpret_cast<em_touch_callback_func>(onTouch));
+    emscripten_set_mousedown_callback(canvas, this, true, reinterpret_cast<em_mouse_callback_func>(onMouse));
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true,
+                                    reinterpret_cast<em_mouse_callback_func>(onMouse));
+    emscripten_set_mousemove_callback(canvas, this, true, reinterpret_cast<em_mouse_callback_func>(onMouse));
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true,
+                                    reinterpret_cast<em_key_callback_func>(onKey));
+    emscripten_set_visibilitychange_callback(
+        this, true, reinterpret_cast<em_visibilitychange_callback_func>(onVisibility));
+    EmscriptenVisibilityChangeEvent v{};
+    if (emscripten_get_visibility_status(&v) == EMSCRIPTEN_RESULT_SUCCESS) hidden_ = v.hidden;
+
+    if (options_.sound) {
+        audio_ = std::make_unique<BrowserAudio>(world_.mixer());
+        if (!audio_->open()) {
+            world_.log().write("sound off: no WebAudio in this browser");
+            audio_.reset();
+        }
+    }
+    lastFrame_ = emscripten_get_now();
+    return true;
+}
+
+void BrowserDriver::fitCanvas() {
+    double w = 0, h = 0;
+    emscripten_get_element_css_size(options_.canvas, &w, &h);
+    const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, kMaxPixelRatio);
+    const int pw = std::max(1, int(std::lround(w * ratio)));
+    const int ph = std::max(1, int(std::lround(h * ratio)));
+    if (w == cssWidth_ && h == cssHeight_ && pw == pointers_.pixelWidth() && ph == pointers_.pixelHeight())
+        return;
+    cssWidth_ = w;
+    cssHeight_ = h;
+    emscripten_set_canvas_element_size(options_.canvas, pw, ph);
+    pointers_.setCanvas(w, h, pw, ph);
+    world_.input().setScreenSize(pw, ph);
+}
+
+int BrowserDriver::onTouch(int type, const void* event, void* self) {
+    auto& d = *static_cast<BrowserDriver*>(self);
+    const auto& e = *static_cast<const EmscriptenTouchEvent*>(event);
+    TouchPoint changed[32];
+    int n = 0;
+    for (int i = 0; i < e.numTouches && i < 32; ++i)
+        if (e.touches[i].isChanged)
+            changed[n++] = {e.touches[i].identifier, double(e.touches[i].targetX),
+                            double(e.touches[i].targetY)};
+    PointerTranslator::Phase phase = PointerTranslator::Phase::Move;
+    switch (type) {
+    case EMSCRIPTEN_EVENT_TOUCHSTART:
+        phase = PointerTranslator::Phase::Start;
+        break;
+    case EMSCRIPTEN_EVENT_TOUCHEND:
+        phase = PointerTranslator::Phase::End;
+        break;
+    case EMSCRIPTEN_EVENT_TOUCHCANCEL:
+        phase = PointerTranslator::Phase::Cancel;
+        break;
+    default:
+        break;
+    }
+    d.pointers_.touches(phase, std::span<const TouchPoint>(changed, std::size_t(n)), seconds(e.timestamp),
+                        d.world_.input());
+    return 1; // no scrolling, zooming or mouse events made from the touch
+}
+
+int BrowserDriver::onMouse(int type, const void* event, void* self) {
+    auto& d = *static_cast<BrowserDriver*>(self);
+    const auto& e = *static_cast<const EmscriptenMouseEvent*>(event);
+    Input& input = d.world_.input();
+    if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
+        d.pointers_.mouseMove(double(e.targetX), double(e.targetY), input);
+        return 0;
+    }
+    // Mouse-up listens on the whole window, so that a drag that leaves the canvas still ends;
+    // the canvas fills the page, so page and canvas positions agree.
+    const bool down = type == EMSCRIPTEN_EVENT_MOUSEDOWN;
+    const double x = down ? double(e.targetX) : double(e.clientX);
+    const double y = down ? double(e.targetY) : double(e.clientY);
+    d.pointers_.mouseButton(down, x, y, e.button, input);
+    return down ? 1 : 0;
+}
+
+int BrowserDriver::onKey(int, const void* event, void* self) {
+    auto& d = *static_cast<BrowserDriver*>(self);
+    const auto& e = *static_cast<const EmscriptenKeyboardEvent*>(event);
+    if (e.repeat) return 0;
+    if ((e.key[0] == 'm' || e.key[0] == 'M') && e.key[1] == '\0') {
+        d.muted_ = !d.muted_;
+        d.world_.mixer().setMuted(d.muted_);
+        return 1;
+    }
+    return 0;
+}
+
+int BrowserDriver::onVisibility(int, const void* event, void* self) {
+    auto& d = *static_cast<BrowserDriver*>(self);
+    d.setHidden(static_cast<const EmscriptenVisibilityChangeEvent*>(event)->hidden);
+    return 0;
+}
+
+void BrowserDriver::setHidden(bool hidden) {
+    if (hidden == hidden_) return;
+    hidden_ = hidden;
+    world_.mixer().setPaused(hidden);
+    if (audio_) audio_->setPaused(hidden);
+    if (hidden)
+        pointers_.cancelAll(seconds(emscripten_get_now()), world_.input());
+    else
+        lastFrame_ = emscripten_get_now(); // the time away is not game time
+}
+
+void BrowserDriver::takeArrivals() {
+    bool font = false;
+    for (std::string path = takeArrival(); !path.empty(); path = takeArrival()) {
+        // A clip asked for before its file came is cached as absent; forget that.
+        world_.mixer().clipCache().erase(path);
+        if (path.rfind("fonts/", 0) == 0 || path.rfind("Fonts/", 0) == 0) font = true;
+    }
+    if (font && !fontLoaded_) {
+        if (auto f = loadGameFont(world_)) {
+            gl_->setFont(std::move(f));
+            fontLoaded_ = true;
+        }
+    }
+}
+
+void BrowserDriver::pullSilently(float dt) {
+    owedFrames_ += double(dt) * Mixer::kSampleRate;
+    while (owedFrames_ >= 1) {
+        const auto n = std::size_t(std::min(owedFrames_, 1024.0));
+        silence_.resize(2 * 1024);
+        world_.mixer().render(silence_.data(), n);
+        owedFrames_ -= double(n);
+    }
+}
+
+void BrowserDriver::frame() {
+    const double now = emscripten_get_now();
+    Input& input = world_.input();
+    if (hidden_) {
+        // Browsers seldom call a hidden page, but when they do, no game time passes.
+        lastFrame_ = now;
+        return;
+    }
+    fitCanvas();
+    takeArrivals();
+    // The events since the last frame are in the input model already (the browser called the
+    // handlers between frames); beginFrame would drop their edges, so the next frame starts
+    // here, after the world has stepped.
+    const float dt = float(
+        std::clamp(presented_ == 0 ? 1.0 / 60 : (now - lastFrame_) / 1000.0, 0.0, double(kMaxFrameStep)));
+    lastFrame_ = now;
+
+    if (hooks_.beforeStep) hooks_.beforeStep(dt);
+    if (!world_.begun()) world_.begin();
+    world_.step(dt);
+    if (!audio_ || !audio_->running()) pullSilently(dt);
+
+    const int w = pointers_.pixelWidth(), h = pointers_.pixelHeight();
+    buildDrawList(world_, mainView(world_, {float(w), float(h)}), list_);
+    gl_->render(list_, w, h);
+    if (presented_++ == 0) pageStarted();
+    syncSettings(world_.settings().file().string());
+    if (hooks_.afterFrame) hooks_.afterFrame();
+    input.beginFrame(seconds(emscripten_get_now()));
+}
+
+void BrowserDriver::run(Hooks hooks) {
+    hooks_ = std::move(hooks);
+    world_.input().beginFrame(seconds(emscripten_get_now()));
+    emscripten_set_main_loop_arg([](void* self) { static_cast<BrowserDriver*>(self)->frame(); }, this, 0, 1);
+    __builtin_unreachable();
+}
+
+} // namespace platform::web

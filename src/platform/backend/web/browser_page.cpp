@@ -1,0 +1,39 @@
+#include "platform/backend/web/browser_page.h"
+
+#include <array>
+
+extern "C" {
+void trainspin_page_languages(char* buffer, int size);
+void trainspin_page_started();
+void trainspin_page_request(const char* assetPath);
+int trainspin_page_take_arrival(char* buffer, int size);
+void trainspin_page_sync_settings(const char* file);
+}
+
+namespace platform::web {
+
+std::string browserLanguages() {
+    std::array<char, 512> buffer{};
+    trainspin_page_languages(buffer.data(), int(buffer.size()));
+    return buffer.data();
+}
+
+void pageStarted() {
+    trainspin_page_started();
+}
+
+void requestAsset(const std::string& assetPath) {
+    trainspin_page_request(assetPath.c_str());
+}
+
+std::string takeArrival() {
+    std::array<char, 1024> buffer{};
+    if (!trainspin_page_take_arrival(buffer.data(), int(buffer.size()))) return {};
+    return buffer.data();
+}
+
+void syncSettings(const std::string& file) {
+    trainspin_page_sync_settings(file.c_str());
+}
+
+} // namespace platform::web
