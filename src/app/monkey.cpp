@@ -61,7 +61,7 @@ std::string Monkey::point(platform::World& world) {
            pixels(rangeFloat(0, float(in.screenHeight() - 1)));
 }
 
-std::string Monkey::target(platform::World& world) {
+std::vector<const platform::GameObject*> Monkey::targets(platform::World& world) {
     // The game's targets now: active buttons and colliders that show on the screen.
     std::vector<const platform::GameObject*> found;
     auto add = [&](const platform::Component& c) {
@@ -72,12 +72,22 @@ std::string Monkey::target(platform::World& world) {
         if (!at || !(at->x >= 0 && at->y >= 0 && at->x < float(world.input().screenWidth()) &&
                      at->y < float(world.input().screenHeight())))
             return;
-        if (world.findAny(o.name()) == &o) found.push_back(&o); // the name finds this very object
+        // The name must find this very object; an object with several colliders counts once.
+        if (world.findAny(o.name()) == &o && std::find(found.begin(), found.end(), &o) == found.end())
+            found.push_back(&o);
     };
     world.forEachOfType<platform::UIButton>([&](platform::UIButton& b) { add(b); });
     world.forEachOfType<platform::Collider>([&](platform::Collider& c) { add(c); });
+    return found;
+}
+
+std::string Monkey::target(platform::World& world) {
+    const auto found = targets(world);
     if (found.empty() || rangeInt(0, 8) == 0) return point(world);
-    const std::string& name = found[std::size_t(rangeInt(0, int(found.size())))]->name();
+    return targetWord(found[std::size_t(rangeInt(0, int(found.size())))]->name());
+}
+
+std::string Monkey::targetWord(const std::string& name) {
     const bool quoted = name.find_first_of(" +#") != std::string::npos;
     std::string t = "@";
     if (quoted) t += '"';
@@ -97,6 +107,17 @@ void Monkey::queue(double at, std::string line) {
 }
 
 void Monkey::act(platform::World& world, double at) {
+    if (at >= nextRound_) {
+        // Now and then every target once, as a child tries everything on the screen: whatever
+        // the game waits for (a pop-up's confirmation, a ticket) gets its tap.
+        nextRound_ = at + rangeFloat(1, 3);
+        double t = at;
+        for (const platform::GameObject* o : targets(world)) {
+            queue(t, "tap " + targetWord(o->name()));
+            t += 0.3;
+        }
+        return;
+    }
     const int kind = rangeInt(0, 100);
     if (kind < 30) {
         queue(at, "tap " + target(world));
@@ -137,6 +158,7 @@ void Monkey::act(platform::World& world, double at) {
 
 void Monkey::beforeFrame(platform::World& world, InputScriptPlayer& player) {
     const double now = double(player.frame() + 1) / fps_;
+    if (nextRound_ <= now) act(world, nextRound_);
     while (nextAction_ <= now) {
         const double at = nextAction_;
         nextAction_ += rangeFloat(0.05f, 2.0f);

@@ -1,6 +1,7 @@
 // The monkey: a headless run played by a seeded stream of random input (touches of up to four
 // fingers, mouse presses and moves, taps on the game's buttons and colliders, swipes, points off
-// the screen), with the game's invariants checked after every frame.
+// the screen, and every 1 to 3 s a tap on each target in turn, as a prompt player would), with the game's
+// invariants checked after every frame.
 //
 //   Monkey monkey(seed, fps);
 //   InputScriptPlayer player(monkey.script(), fps);
@@ -25,7 +26,9 @@
 
 namespace platform {
 class World;
-}
+class GameObject;
+class GameObject;
+} // namespace platform
 
 namespace app {
 
@@ -70,6 +73,8 @@ class Monkey {
     void queue(double at, std::string line);
     std::string point(platform::World& world);  // "X Y" somewhere on (or now and then off) the screen
     std::string target(platform::World& world); // "@Name" of a button or collider, or a point
+    std::vector<const platform::GameObject*> targets(platform::World& world);
+    std::string targetWord(const std::string& name);
     int rangeInt(int lo, int hi);
     float rangeFloat(float lo, float hi);
     static long residentKb();
@@ -83,6 +88,7 @@ class Monkey {
     std::priority_queue<Queued, std::vector<Queued>, std::greater<>> queued_;
     long queuedCount_ = 0;
     double nextAction_ = 0.5;
+    double nextRound_ = 5; // of taps on every target
     bool fingerDown_[4] = {false, false, false, false};
     // what the run held
     std::size_t peakRoutines_ = 0, peakTweens_ = 0, peakInvokes_ = 0;
