@@ -157,7 +157,7 @@ void BM_PeakMemoryDemo60s(benchmark::State& state) {
 }
 BENCHMARK(BM_PeakMemoryDemo60s)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 
-void BM_HeadlessTenMinutes(benchmark::State& state) {
+void BM_HeadlessTenMinutesDemoProcess(benchmark::State& state) {
     constexpr double kGameSeconds = 600;
     for (auto _ : state) {
         const ProcessRun r = runProcess(game({"--headless", "--demo", "--until", "600"}), {});
@@ -170,6 +170,6 @@ void BM_HeadlessTenMinutes(benchmark::State& state) {
         state.counters["peak_MiB"] = r.peakMiB;
     }
 }
-BENCHMARK(BM_HeadlessTenMinutes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_HeadlessTenMinutesDemoProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

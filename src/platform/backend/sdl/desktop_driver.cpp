@@ -54,6 +54,11 @@ std::vector<const Texture*> texturesToDecode(const DrawList& list) {
     return out;
 }
 
+bool showsText(const DrawList& list) {
+    return std::any_of(list.ui.begin(), list.ui.end(),
+                       [](const UIDraw& d) { return d.kind == UIDraw::Kind::Text; });
+}
+
 // Seconds since the process started (Linux), or a negative value when it cannot be told.
 double processAge() {
     std::ifstream in("/proc/self/stat");
@@ -77,6 +82,7 @@ double processAge() {
 DesktopDriver::DesktopDriver(World& world, DesktopOptions options) : world_(world), options_(options) {}
 
 DesktopDriver::~DesktopDriver() {
+    if (soundOpening_.joinable()) soundOpening_.join();
     audio_.reset();
     if (context_) {
         SDL_GL_MakeCurrent(sdlWindow(window_), context_);
@@ -165,7 +171,6 @@ bool DesktopDriver::open(std::string* reason) {
     gl_ = std::make_unique<gles::GlRenderer>();
     std::string why;
     if (!gl_->init(why)) return fail("renderer: " + why);
-    gl_->setFont(loadGameFont(world_));
 
     int w = 0, h = 0;
     SDL_GetWindowSize(sdlWindow(window_), &w, &h);
@@ -262,11 +267,28 @@ void DesktopDriver::openSound() {
     soundTried_ = true;
     if (!options_.sound) return;
     audio_ = std::make_unique<AudioDevice>(world_.mixer());
-    std::string why;
-    if (!audio_->open(&why)) {
-        world_.log().write("sound off: " + why);
-        audio_.reset();
+    // Opened paused: until this loop has seen it open, the loop itself moves the mixer on.
+    auto opening = [this] {
+        soundOk_ = audio_->open(&soundWhy_, false);
+        soundOpened_.store(true, std::memory_order_release);
+    };
+    try {
+        soundOpening_ = std::jthread(opening);
+    } catch (const std::system_error&) {
+        opening(); // no thread to be had: open it here
     }
+}
+
+void DesktopDriver::startSoundWhenOpen() {
+    if (!audio_ || soundPulling_ || !soundOpened_.load(std::memory_order_acquire)) return;
+    if (soundOpening_.joinable()) soundOpening_.join();
+    if (!soundOk_) {
+        world_.log().write("sound off: " + soundWhy_);
+        audio_.reset();
+        return;
+    }
+    audio_->start();
+    soundPulling_ = true;
 }
 
 void DesktopDriver::pullSilently(float dt) {
@@ -274,8 +296,7 @@ void DesktopDriver::pullSilently(float dt) {
     owedFrames_ += double(dt) * Mixer::kSampleRate;
     while (owedFrames_ >= 1) {
         const auto n = std::size_t(std::min(owedFrames_, 1024.0));
-        silence_.resize(2 * 1024);
-        world_.mixer().render(silence_.data(), n);
+        world_.mixer().advance(n);
         owedFrames_ -= double(n);
     }
 }
@@ -307,12 +328,17 @@ bool DesktopDriver::frame(const Hooks& hooks) {
     if (hooks.beforeStep) hooks.beforeStep(dt);
     if (!world_.begun()) world_.begin();
     world_.step(dt);
-    if (!audio_) pullSilently(dt);
+    startSoundWhenOpen();
+    if (!soundPulling_) pullSilently(dt);
 
     int w = 0, h = 0;
     drawableSize(w, h);
     buildDrawList(world_, mainView(world_, {float(w), float(h)}), list_);
     if (muted_) addMuteIcon(w, h);
+    if (!fontLoaded_ && showsText(list_)) { // baked when a label first shows, not at the start
+        gl_->setFont(loadGameFont(world_));
+        fontLoaded_ = true;
+    }
     gl_->render(list_, w, h);
     SDL_GL_SwapWindow(sdlWindow(window_));
     pace();
