@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -96,11 +97,15 @@ ProcessRun runProcess(std::vector<std::string> argv, const std::vector<std::stri
     return r;
 }
 
-// A settings file of its own for each run, so that no earlier run's window size is read.
+// A settings file of its own for each run, so that no earlier run's window size is read: a
+// returning player's, whose language is stored (a first launch writes the file and waits for
+// the disk, which would time the disk).
 std::string freshSettings() {
     const fs::path p = fs::temp_directory_path() / ("trainspin_bench_" + std::to_string(getpid()) + ".ini");
-    std::error_code ec;
-    fs::remove(p, ec);
+    if (std::FILE* f = std::fopen(p.c_str(), "w")) {
+        std::fputs("vormelsi=0\n", f);
+        std::fclose(f);
+    }
     return p.string();
 }
 

@@ -1,6 +1,7 @@
 #include "platform/backend/sdl/desktop_driver.h"
 
 #include "platform/audio/mixer.h"
+#include "platform/backend/gles/mesh_visibility.h"
 #include "platform/backend/sdl/audio_device.h"
 #include "platform/input/input.h"
 #include "platform/render/particle_system.h"
@@ -36,17 +37,19 @@ int saneSide(int v, int fallback) {
     return v >= 200 && v <= 16384 ? v : fallback;
 }
 
-// The textures a draw list shows that are neither decoded nor on a GPU yet, each once.
+// The textures a draw list shows that are neither decoded nor on a GPU yet, each once, but
+// those of meshes wholly off screen (the renderer does not draw them).
 std::vector<const Texture*> texturesToDecode(const DrawList& list) {
     std::vector<const Texture*> out;
     auto add = [&](const Texture* t) {
         if (t && !t->gpu && !t->decoded() && std::find(out.begin(), out.end(), t) == out.end())
             out.push_back(t);
     };
+    const Mat4 viewProj = list.view.projection * list.view.view;
     for (const auto& d : list.opaque)
-        add(d.material->mainTexture.get());
+        if (gles::meshMayShow(d, viewProj)) add(d.material->mainTexture.get());
     for (const auto& d : list.transparentMeshes)
-        add(d.material->mainTexture.get());
+        if (gles::meshMayShow(d, viewProj)) add(d.material->mainTexture.get());
     for (const auto& t : list.transparent)
         if (t.particles) add(t.particles->texture.get());
     for (const auto& u : list.ui)
@@ -105,18 +108,23 @@ bool DesktopDriver::open(std::string* reason) {
     windowedHeight_ =
         options_.height > 0 ? options_.height : saneSide(s.getInt("window.height", 0), kDefaultHeight);
 
-    // The first frame's pictures decode on a second thread while the window and the GL context
+    // The first frame's pictures decode on other threads while the window and the GL context
     // come up, which takes about as long.
     buildDrawList(world_, mainView(world_, {float(windowedWidth_), float(windowedHeight_)}), list_);
-    std::vector<const Texture*> firstPictures = texturesToDecode(list_);
-    std::jthread decoding;
-    try {
-        decoding = std::jthread([&firstPictures] {
-            for (const Texture* t : firstPictures)
-                t->prefetchPixels();
-        });
-    } catch (const std::system_error&) {
-        // No thread: they decode when first drawn.
+    // Several threads, each taking the next picture not yet taken.
+    const std::vector<const Texture*> firstPictures = texturesToDecode(list_);
+    std::atomic<size_t> nextPicture{0};
+    std::vector<std::jthread> decoding;
+    const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+    for (size_t i = 0; i < std::min(threads, firstPictures.size()); ++i) {
+        try {
+            decoding.emplace_back([&firstPictures, &nextPicture] {
+                for (size_t k; (k = nextPicture.fetch_add(1)) < firstPictures.size();)
+                    firstPictures[k]->prefetchPixels();
+            });
+        } catch (const std::system_error&) {
+            break; // no more threads: the ones running take the rest, or they decode when drawn
+        }
     }
 
     // Without XDG_RUNTIME_DIR no Wayland display can be reached, and trying prints a line of
