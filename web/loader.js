@@ -17,6 +17,7 @@
   var groups = {};             // group -> 'queued' | 'loading' | 'done'
   var started = false;         // the first frame is on screen
   var settingsSeen = '';       // the settings file as last copied to storage
+  var times = window.trainspinTimes = {}; // milliseconds after the page load began, by step
 
   function stripExtension(path) {
     var dot = path.lastIndexOf('.');
@@ -123,12 +124,25 @@
     });
   }
 
+  // The game catches no errors: a thrown one (a malformed input script, say) reaches here as
+  // the address of the error object, and the game tells its message.
+  function reportError(e) {
+    if (typeof e === 'number' && Module.ccall) {
+      console.error('trainspin: ' + Module.ccall('trainspin_error_message', 'string', ['number'], [e]));
+    } else if (e !== 'unwind') {
+      console.error('trainspin: ' + (e && e.message ? e.message : e));
+    }
+  }
+  window.addEventListener('error', function (event) {
+    if (typeof event.error === 'number') reportError(event.error);
+  });
+
   var runtime = new Promise(function (resolve) {
     window.Module = {
       canvas: document.getElementById('canvas'),
       print: function (text) { console.log(text); },
       printErr: function (text) { console.warn(text); },
-      onRuntimeInitialized: resolve,
+      onRuntimeInitialized: function () { times.runtime = performance.now(); resolve(); },
       trainspinArrivals: [],
       trainspinStarted: gameStarted,
       trainspinRequest: request,
@@ -141,7 +155,8 @@
     .then(function (json) {
       index = json.files;
       return Promise.all(['start'].map(fetchGroup));
-    });
+    })
+    .then(function (loaded) { times.assets = performance.now(); return loaded; });
 
   var script = document.createElement('script');
   script.src = 'trainspin.js';
@@ -159,7 +174,12 @@
       writeFile('/input/script.input', done[2]);
       args.push('--input', '/input/script.input');
     }
-    Module.callMain(args);
+    times.main = performance.now();
+    try {
+      Module.callMain(args);
+    } catch (e) {
+      reportError(e);
+    }
   }, function (e) {
     console.error('trainspin: ' + e.message);
   });
