@@ -4,6 +4,7 @@
 #include "app/input_script.h"
 #include "app/options.h"
 #include "app/paths.h"
+#include "app/run_checks.h"
 #include "app/trace_output.h"
 #include "platform/backend/headless/headless_driver.h"
 #include "platform/input/input.h"
@@ -25,12 +26,26 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr double kHeadlessSeconds = 60;
-// Without a window in this build, a plain start plays this long headless and prints the log.
-constexpr double kNoWindowSeconds = 5;
+// No window could be had (or this build has none) and the player did not ask for a run
+// without one.
+constexpr int kNoWindowStatus = 1;
 
 int fail(const std::string& message) {
     std::fprintf(stderr, "trainspin: %s\n", message.c_str());
     return 2;
+}
+
+int noWindow() {
+    std::fprintf(stderr, "trainspin: to play without a window: trainspin --headless --demo --shot 5:shot.png "
+                         "(see --help)\n");
+    return kNoWindowStatus;
+}
+
+std::string noAssetsMessage(const std::vector<fs::path>& lookedIn) {
+    std::string text = "the game's assets are not found; looked in";
+    for (size_t i = 0; i < lookedIn.size(); ++i)
+        text += (i ? ", \"" : " \"") + lookedIn[i].string() + "\"";
+    return text + " (give --assets DIR, or set TRAINSPIN_ASSETS)";
 }
 
 // The frame's scripted input and the interface clicks, the same for the window and headless.
@@ -71,14 +86,18 @@ class Shots {
         while (next_ < shots_.size() && world.time().time + 1e-9 >= shots_[next_].seconds) {
             const Shot& s = shots_[next_++];
             std::string error;
-            if (taker_ && !taker_->shoot(world, s.file, error))
+            if (taker_ && !taker_->shoot(world, s.file, error)) {
                 std::fprintf(stderr, "trainspin: %s: %s\n", s.file.c_str(), error.c_str());
+                failed_ = true;
+            }
         }
     }
+    bool failed() const { return failed_; } // a picture could not be written
 
   private:
     std::vector<Shot> shots_;
     size_t next_ = 0;
+    bool failed_ = false;
     std::unique_ptr<ShotTaker> taker_;
 };
 
@@ -97,11 +116,20 @@ int run(const std::vector<std::string>& args, const fs::path& executable, const 
     }
     const bool windowed = !o.headless && !o.checkScene && backends.window;
     const bool fixedStep = !windowed; // headless, or no window in this build
+    if (!windowed && !o.headless && !o.checkScene && !o.demo) return noWindow();
+    if (auto error = checkOutputFolders(o)) return fail(*error);
+    if (!windowed)
+        if (auto error = checkShotTimes(o.shots, o.until.value_or(kHeadlessSeconds))) return fail(*error);
 
     std::error_code ec;
-    const fs::path assets = o.assets.empty() ? platform::Assets::defaultRoot(executable) : fs::path(o.assets);
+    fs::path assets = o.assets;
     if (!o.assets.empty() && !fs::is_directory(assets, ec))
         return fail("--assets: no folder \"" + o.assets + "\"");
+    if (assets.empty()) {
+        const auto candidates = assetFolderCandidates(executable);
+        assets = findAssetFolder(candidates);
+        if (assets.empty()) return fail(noAssetsMessage(candidates));
+    }
     const fs::path scene =
         o.scene.empty() ? packagedSceneFile(executable, assets, "trainspin.json") : fs::path(o.scene);
     if (scene.empty()) return fail("the packaged scene is not found; give --scene FILE");
@@ -111,6 +139,7 @@ int run(const std::vector<std::string>& args, const fs::path& executable, const 
     world.assets().setRoot(assets);
 
     TraceOutput trace;
+    world.log().setEcho(stdout, "trainspin: ");
     if (!o.trace.empty()) {
         std::string error;
         if (!trace.open(o.trace, error)) return fail(error);
@@ -134,8 +163,7 @@ int run(const std::vector<std::string>& args, const fs::path& executable, const 
     try {
         info = platform::loadScene(world, scene);
     } catch (const platform::SceneError& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 2;
+        return fail(e.what());
     }
 
     if (o.checkScene) {
@@ -173,6 +201,11 @@ int run(const std::vector<std::string>& args, const fs::path& executable, const 
     std::optional<Shots> shots;
     FrameInput frameInput{world, player ? &*player : nullptr, o.fps, {}};
 
+    // The frame-rate readout is off for children; the scene tags it "Diagnostics".
+    if (o.showFps)
+        for (const auto& obj : world.objects())
+            if (obj->tag() == "Diagnostics") obj->setActive(true);
+
     world.begin();
     int status = Backends::kNoWindow;
     try {
@@ -180,9 +213,14 @@ int run(const std::vector<std::string>& args, const fs::path& executable, const 
             WindowRun w;
             w.until = o.until;
             w.size = o.screen;
+            w.fullscreen = o.fullscreen;
             w.perFrame = [&](float dt) { frameInput.window(dt); };
             status = backends.window(world, w);
-            if (status == Backends::kNoWindow) std::fprintf(stderr, "trainspin: playing without a window\n");
+            if (status == Backends::kNoWindow && !o.demo) {
+                world.quit();
+                return noWindow();
+            }
+            if (status == Backends::kNoWindow) std::fprintf(stderr, "trainspin: playing the demo headless\n");
         }
         if (status == Backends::kNoWindow) {
             if (!o.screen) world.input().setScreenSize(1920, 1080);
@@ -193,8 +231,8 @@ int run(const std::vector<std::string>& args, const fs::path& executable, const 
                 audio.frame();
                 shots->afterFrame(world);
             });
-            driver.runUntil(o.until.value_or(o.headless ? kHeadlessSeconds : kNoWindowSeconds));
-            status = 0;
+            driver.runUntil(o.until.value_or(kHeadlessSeconds));
+            status = shots->failed() ? 2 : 0;
         }
     } catch (const ScriptError& e) {
         world.quit();

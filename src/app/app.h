@@ -34,7 +34,8 @@ class ShotTaker {
 struct WindowRun {
     std::optional<double> until;             // game seconds
     std::optional<std::pair<int, int>> size; // pixels
-    std::function<void(float dt)> perFrame;  // after the frame's events are in, before world.step
+    bool fullscreen = false;
+    std::function<void(float dt)> perFrame; // after the frame's events are in, before world.step
 };
 
 struct Backends {

@@ -1,5 +1,7 @@
 #include "app/input_script.h"
 
+#include "app/shown_word.h"
+
 #include "platform/input/input.h"
 #include "platform/real_number.h"
 #include "platform/render/camera.h"
@@ -8,7 +10,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <tuple>
@@ -49,6 +53,8 @@ std::vector<std::string> words(std::string_view line) {
     return out;
 }
 
+constexpr const char* kMaxNumberText = "1000000";
+
 bool number(std::string_view s, double& out) {
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     if (s.empty()) return false;
@@ -57,7 +63,10 @@ bool number(std::string_view s, double& out) {
 
 double numberOr(const std::string& w, const char* what) {
     double v = 0;
-    if (!number(w, v)) throw Fail{std::string("expected ") + what + ", got \"" + w + "\""};
+    if (!number(w, v)) throw Fail{std::string("expected ") + what + ", got " + shownWord(w)};
+    if (std::fabs(v) > InputScript::kMaxNumber)
+        throw Fail{std::string(what) + " must be at most " + kMaxNumberText + " in size, got " +
+                   shownWord(w)};
     return v;
 }
 
@@ -77,13 +86,15 @@ ScriptTarget target(const std::vector<std::string>& w, size_t& i, const std::str
             t.name = std::string(rest.substr(0, plus));
             rest = plus == std::string_view::npos ? std::string_view() : rest.substr(plus);
         }
-        if (t.name.empty()) throw Fail{"\"" + first + "\": @ needs an object name"};
+        if (t.name.empty()) throw Fail{shownWord(first) + ": @ needs an object name"};
         if (!rest.empty()) {
             const size_t comma = rest.find(',');
             double dx = 0, dy = 0;
             if (rest.front() != '+' || comma == std::string_view::npos ||
-                !number(rest.substr(1, comma - 1), dx) || !number(rest.substr(comma + 1), dy))
-                throw Fail{"\"" + first + "\": expected @Name or @Name+DX,DY"};
+                !number(rest.substr(1, comma - 1), dx) || !number(rest.substr(comma + 1), dy) ||
+                std::fabs(dx) > InputScript::kMaxNumber || std::fabs(dy) > InputScript::kMaxNumber)
+                throw Fail{shownWord(first) + ": expected @Name or @Name+DX,DY (offsets at most " +
+                           kMaxNumberText + ")"};
             t.offset = {static_cast<float>(dx), static_cast<float>(dy)};
         }
         ++i;
@@ -101,7 +112,7 @@ int finger(const std::vector<std::string>& w, size_t& i, const std::string& verb
     const double f = numberOr(w[i], "a finger number");
     if (f != std::floor(f) || f < 0 || f >= platform::Input::kMaxTouches)
         throw Fail{"finger must be a whole number from 0 to " +
-                   std::to_string(platform::Input::kMaxTouches - 1) + ", got \"" + w[i] + "\""};
+                   std::to_string(platform::Input::kMaxTouches - 1) + ", got " + shownWord(w[i])};
     ++i;
     return static_cast<int>(f);
 }
@@ -123,7 +134,7 @@ ScriptEvent parseLine(const std::vector<std::string>& w) {
                                                          {"tap", Verb::Tap},
                                                          {"swipe", Verb::Swipe}};
     auto it = std::find_if(std::begin(verbs), std::end(verbs), [&](auto& v) { return verb == v.first; });
-    if (it == std::end(verbs)) throw Fail{"unknown verb \"" + verb + "\""};
+    if (it == std::end(verbs)) throw Fail{"unknown verb " + shownWord(verb)};
     e.verb = it->second;
     switch (e.verb) {
     case Verb::TouchBegin:
@@ -151,7 +162,7 @@ ScriptEvent parseLine(const std::vector<std::string>& w) {
         i += 3;
         break;
     }
-    if (i < w.size()) throw Fail{"unexpected \"" + w[i] + "\" after " + verb};
+    if (i < w.size()) throw Fail{"unexpected " + shownWord(w[i]) + " after " + verb};
     return e;
 }
 
@@ -185,6 +196,8 @@ InputScript InputScript::parse(std::string_view text, const std::string& fileNam
 }
 
 InputScript InputScript::load(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) throw ScriptError(path + ": is a folder, not an input file");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw ScriptError(path + ": cannot read the input file");
     std::ostringstream text;
@@ -195,8 +208,8 @@ InputScript InputScript::load(const std::string& path) {
 std::optional<std::string> InputScript::checkTargets(const platform::World& world) const {
     for (const ScriptEvent& e : events)
         if (!e.target.name.empty() && !world.findAny(e.target.name))
-            return file + ":" + std::to_string(e.line) + ": no object named \"" + e.target.name +
-                   "\" in the scene";
+            return file + ":" + std::to_string(e.line) + ": no object named " + shownWord(e.target.name) +
+                   " in the scene";
     return std::nullopt;
 }
 
@@ -227,7 +240,7 @@ InputScriptPlayer::InputScriptPlayer(const InputScript& script, int fps)
 }
 
 bool InputScriptPlayer::finished() const {
-    return next_ >= order_.size() && pending_.empty();
+    return next_ >= order_.size() && byTime_.empty() && byFrame_.empty();
 }
 
 void InputScriptPlayer::feed(platform::World& world) {
@@ -236,22 +249,37 @@ void InputScriptPlayer::feed(platform::World& world) {
     apply(world, now);
 }
 
+void InputScriptPlayer::schedule(Pending p) {
+    if (p.time >= 0)
+        byTime_.push(std::move(p));
+    else
+        byFrame_.push(std::move(p));
+}
+
 void InputScriptPlayer::apply(platform::World& world, double now) {
     const long n = frame_++;
     while (next_ < order_.size() && script_.events[order_[next_]].time <= now + kSlack) {
         const ScriptEvent& e = script_.events[order_[next_++]];
-        schedule({0, e.time, e.line, 0, e.verb, e.finger, e.target, &e});
-        if (e.verb == Verb::Tap) schedule({0, e.time + 0.05, e.line, 1, Verb::TouchEnd, 0, e.target, &e});
+        schedule({0, e.time, e.line, 0, e.verb, e.finger, e.target, &e, 0, 0, {}});
+        if (e.verb == Verb::Tap)
+            schedule({0, e.time + 0.05, e.line, 1, Verb::TouchEnd, 0, e.target, &e, 0, 0, {}});
     }
-    // Events due now, by line; applying one may schedule more (a swipe's moves).
-    auto isDue = [&](const Pending& p) { return p.time >= 0 ? p.time <= now + kSlack : p.frame <= n; };
-    for (;;) {
-        auto due = std::find_if(pending_.begin(), pending_.end(), isDue);
-        if (due == pending_.end()) break;
-        for (auto it = due; it != pending_.end(); ++it)
-            if (isDue(*it) && std::tie(it->line, it->sub) < std::tie(due->line, due->sub)) due = it;
-        Pending p = std::move(*due);
-        pending_.erase(due);
+    // Events due now, by line; applying one may schedule more (a swipe's next move, a tap's
+    // end), which join the due ones when they are due in this frame too.
+    std::priority_queue<Pending, std::vector<Pending>, ByLine> due;
+    auto collect = [&] {
+        while (!byTime_.empty() && byTime_.top().time <= now + kSlack) {
+            due.push(byTime_.top());
+            byTime_.pop();
+        }
+        while (!byFrame_.empty() && byFrame_.top().frame <= n) {
+            due.push(byFrame_.top());
+            byFrame_.pop();
+        }
+    };
+    for (collect(); !due.empty(); collect()) {
+        Pending p = due.top();
+        due.pop();
         applyOne(world, p, now);
     }
 }
@@ -274,7 +302,10 @@ void InputScriptPlayer::applyOne(platform::World& world, const Pending& p, doubl
         in.touchDown(p.finger, pos, now);
         break;
     case Verb::TouchMove:
-        in.touchMove(p.finger, pos, now);
+        if (p.steps > 0)
+            swipeStep(in, p, now);
+        else
+            in.touchMove(p.finger, pos, now);
         break;
     case Verb::TouchEnd:
         in.touchUp(p.finger, pos, now);
@@ -295,32 +326,36 @@ void InputScriptPlayer::applyOne(platform::World& world, const Pending& p, doubl
         in.touchDown(0, pos, now);
         break;
     case Verb::Swipe: {
+        // The moves are made one at a time, each scheduling the next: a long swipe costs no
+        // memory up front.
         in.touchDown(0, pos, now);
-        const ScriptEvent* e = p.source;
-        const long moves = std::max(1L, std::lround(e->seconds * fps_));
-        const long start = frame_ - 1;
-        for (long i = 1; i <= moves; ++i) {
-            const float f = static_cast<float>(i) / static_cast<float>(moves);
-            schedule({start + i,
-                      -1,
-                      p.line,
-                      static_cast<int>(i),
-                      Verb::TouchMove,
-                      0,
-                      {{}, pos + e->delta * f, {}},
-                      e});
-        }
-        schedule({start + moves + 1,
-                  -1,
-                  p.line,
-                  static_cast<int>(moves + 1),
-                  Verb::TouchEnd,
-                  0,
-                  {{}, pos + e->delta, {}},
-                  e});
+        const long moves = std::max(1L, std::lround(p.source->seconds * fps_));
+        schedule({frame_, -1, p.line, 1, Verb::TouchMove, 0, {}, p.source, 1, moves, pos});
         break;
     }
     }
+}
+
+void InputScriptPlayer::swipeStep(platform::Input& in, const Pending& p, double now) {
+    const ScriptEvent* e = p.source;
+    if (p.step > p.steps) {
+        in.touchUp(0, p.from + e->delta, now);
+        return;
+    }
+    const float f = static_cast<float>(p.step) / static_cast<float>(p.steps);
+    in.touchMove(0, p.from + e->delta * f, now);
+    const long step = p.step + 1;
+    schedule({p.frame + 1,
+              -1,
+              p.line,
+              static_cast<int>(std::min<long>(step, INT_MAX)),
+              Verb::TouchMove,
+              0,
+              {},
+              e,
+              step,
+              p.steps,
+              p.from});
 }
 
 } // namespace app

@@ -10,6 +10,8 @@
 //   swipe TARGET DX DY SECONDS      touch-begin 0 at TARGET, one touch-move a frame along the
 //                                   line to TARGET + (DX, DY) for SECONDS, touch-end at the last
 //                                   point one frame after the last move
+// Every number is at most 1,000,000 in size (InputScript::kMaxNumber): a time or a swipe of up
+// to about eleven days, positions and offsets of up to a million pixels.
 // F is a finger (0 is the primary one); X Y are pixels, origin bottom-left, y up. In place of
 // `X Y` (and as TARGET): `@Name`, the screen position of that object at the event's frame (a
 // UI element: the centre of its rectangle; a scene object: its position through the main
@@ -23,6 +25,7 @@
 #include "platform/math.h"
 
 #include <optional>
+#include <queue>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -31,6 +34,7 @@
 namespace platform {
 class World;
 class GameObject;
+class Input;
 } // namespace platform
 
 namespace app {
@@ -68,6 +72,10 @@ struct ScriptEvent {
 };
 
 struct InputScript {
+    // Every number of a script (times, lengths, pixels, offsets) is at most this in size; a
+    // larger one is an error of its line.
+    static constexpr double kMaxNumber = 1e6;
+
     std::string file;
     std::vector<ScriptEvent> events; // in file order
 
@@ -106,16 +114,33 @@ class InputScriptPlayer {
         int finger;
         ScriptTarget target; // resolved when it applies
         const ScriptEvent* source;
+        long step = 0; // a swipe's move: this one of `steps` (steps + 1: the lift)
+        long steps = 0;
+        platform::Vec2 from{0, 0}; // where the swipe began
+    };
+    // Heap orders: the earliest first; among due events, the first line (and part of it).
+    struct ByTime {
+        bool operator()(const Pending& a, const Pending& b) const { return b.time < a.time; }
+    };
+    struct ByFrame {
+        bool operator()(const Pending& a, const Pending& b) const { return b.frame < a.frame; }
+    };
+    struct ByLine {
+        bool operator()(const Pending& a, const Pending& b) const {
+            return b.line < a.line || (b.line == a.line && b.sub < a.sub);
+        }
     };
     void applyOne(platform::World& world, const Pending& p, double now);
-    void schedule(Pending p) { pending_.push_back(std::move(p)); }
+    void swipeStep(platform::Input& in, const Pending& p, double now);
+    void schedule(Pending p);
 
     const InputScript& script_;
     int fps_;
     long frame_ = 0;
     size_t next_ = 0; // next script event (in time order) to schedule
     std::vector<size_t> order_;
-    std::vector<Pending> pending_;
+    std::priority_queue<Pending, std::vector<Pending>, ByTime> byTime_;
+    std::priority_queue<Pending, std::vector<Pending>, ByFrame> byFrame_;
 };
 
 // Where an object shows on a screen of the input model's size: the centre of its interface

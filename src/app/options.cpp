@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include "app/input_script.h"
+#include "app/shown_word.h"
 #include "platform/real_number.h"
 
 #include <charconv>
@@ -15,8 +17,9 @@ bool wholeNumber(const std::string& s, long long& out) {
     return !s.empty() && ec == std::errc() && end == s.data() + s.size();
 }
 
+// A number of seconds or so: finite and no larger than an input script's numbers may be.
 bool realNumber(const std::string& s, double& out) {
-    return platform::parseReal(s, out) && std::isfinite(out);
+    return platform::parseReal(s, out) && std::isfinite(out) && std::fabs(out) <= InputScript::kMaxNumber;
 }
 
 // A language code as ISO 639-1 ("fr") or a locale name ("fr_FR.UTF-8").
@@ -39,7 +42,7 @@ const char* usageText() {
            "  --fps N                  frames per second (default 60)\n"
            "  --seed N                 random seed (default 1 headless, else from the clock)\n"
            "  --scene FILE             the scene file (default: the packaged scene)\n"
-           "  --assets DIR             the assets folder (default: the built assets)\n"
+           "  --assets DIR             the assets folder (default: found from the program's place)\n"
            "  --screen WxH             the screen size the game sees (headless default 1920x1080)\n"
            "  --settings FILE          the settings file (default: the user's)\n"
            "  --device-language CODE   the device language the game sees (ISO 639-1: en, sv, fi, ...)\n"
@@ -48,11 +51,22 @@ const char* usageText() {
            "  --shot SECONDS:FILE.png  save a picture of the screen at that time (repeatable)\n"
            "  --audio-out FILE.wav     write the mixed sound of the run\n"
            "  --demo                   play the packaged demo script (start, welcome, spins)\n"
+           "  --fullscreen             start in fullscreen (F11 switches)\n"
            "  --check-scene            list what the game looks up and the scene or assets lack\n"
-           "  --help                   this text\n"
+           "  --show-fps               show the frame rate from the start (F3 toggles it in the window)\n"
+           "  -h, --help               this text\n"
            "  --version                the version\n"
            "\n"
-           "Exit status: 0 when the run completes, 2 for bad arguments or a bad scene or input file;\n"
+           "Keys in the window:\n"
+           "  F11                      fullscreen on and off\n"
+           "  Escape                   leave fullscreen\n"
+           "  M                        mute and unmute (remembered; an icon shows while muted)\n"
+           "  F3                       show or hide the frame rate\n"
+           "\n"
+           "Without a display, play headless: trainspin --headless --demo --shot 5:a.png\n"
+           "\n"
+           "Exit status: 0 when the run completes; 1 when no window can be opened (without --demo\n"
+           "or --headless); 2 for bad arguments, missing assets or a bad scene or input file;\n"
            "--check-scene: 0 when nothing is missing, 1 otherwise.\n";
 }
 
@@ -63,15 +77,21 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
         Setter set;
     };
     const std::pair<const char*, bool*> flags[] = {
-        {"--headless", &o.headless}, {"--demo", &o.demo},       {"--check-scene", &o.checkScene},
-        {"--help", &o.help},         {"--version", &o.version},
+        {"--headless", &o.headless},
+        {"--demo", &o.demo},
+        {"--check-scene", &o.checkScene},
+        {"--help", &o.help},
+        {"-h", &o.help},
+        {"--version", &o.version},
+        {"--fullscreen", &o.fullscreen},
+        {"--show-fps", &o.showFps},
     };
     const Valued valued[] = {
         {"--until",
          [&](const std::string& v) -> std::optional<std::string> {
              double d = 0;
              if (!realNumber(v, d) || d < 0)
-                 return "--until takes game seconds (0 or more), got \"" + v + "\"";
+                 return "--until takes game seconds (0 to 1000000), got " + shownWord(v);
              o.until = d;
              return std::nullopt;
          }},
@@ -79,7 +99,7 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
          [&](const std::string& v) -> std::optional<std::string> {
              long long n = 0;
              if (!wholeNumber(v, n) || n < 1 || n > 1000)
-                 return "--fps takes a whole number from 1 to 1000, got \"" + v + "\"";
+                 return "--fps takes a whole number from 1 to 1000, got " + shownWord(v);
              o.fps = static_cast<int>(n);
              return std::nullopt;
          }},
@@ -87,7 +107,7 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
          [&](const std::string& v) -> std::optional<std::string> {
              long long n = 0;
              if (!wholeNumber(v, n) || n < 0 || n > 4294967295LL)
-                 return "--seed takes a whole number from 0 to 4294967295, got \"" + v + "\"";
+                 return "--seed takes a whole number from 0 to 4294967295, got " + shownWord(v);
              o.seed = static_cast<std::uint32_t>(n);
              return std::nullopt;
          }},
@@ -101,7 +121,7 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
              long long w = 0, h = 0;
              if (x == std::string::npos || !wholeNumber(v.substr(0, x), w) ||
                  !wholeNumber(v.substr(x + 1), h) || w < 1 || h < 1 || w > 16384 || h > 16384)
-                 return "--screen takes WIDTHxHEIGHT in pixels (1 to 16384 each), got \"" + v + "\"";
+                 return "--screen takes WIDTHxHEIGHT in pixels (1 to 16384 each), got " + shownWord(v);
              o.screen = {static_cast<int>(w), static_cast<int>(h)};
              return std::nullopt;
          }},
@@ -110,7 +130,7 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
         {"--device-language",
          [&](const std::string& v) -> std::optional<std::string> {
              if (!languageCode(v))
-                 return "--device-language takes an ISO 639-1 code (en, sv, fi, ...), got \"" + v + "\"";
+                 return "--device-language takes an ISO 639-1 code (en, sv, fi, ...), got " + shownWord(v);
              o.deviceLanguage = v;
              return std::nullopt;
          }},
@@ -122,7 +142,8 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
          [&](const std::string& v) -> std::optional<std::string> {
              const auto colon = v.find(':');
              double s = 0;
-             const std::string bad = "--shot takes SECONDS:FILE.png, got \"" + v + "\"";
+             const std::string bad =
+                 "--shot takes SECONDS:FILE.png (0 to 1000000 seconds), got " + shownWord(v);
              if (colon == std::string::npos || !realNumber(v.substr(0, colon), s) || s < 0) return bad;
              const std::string file = v.substr(colon + 1);
              if (file.size() < 5 || file.substr(file.size() - 4) != ".png") return bad;
@@ -132,7 +153,7 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
         {"--audio-out",
          [&](const std::string& v) -> std::optional<std::string> {
              if (v.size() < 5 || v.substr(v.size() - 4) != ".wav")
-                 return "--audio-out takes FILE.wav, got \"" + v + "\"";
+                 return "--audio-out takes FILE.wav, got " + shownWord(v);
              o.audioOut = v;
              return std::nullopt;
          }},
@@ -165,7 +186,7 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
                 if (value.empty()) return name + " needs a value";
                 if (auto error = v.set(value)) return error;
             }
-        if (!known) return "unknown option \"" + args[i] + "\" (see --help)";
+        if (!known) return "unknown option " + shownWord(args[i]) + " (see --help)";
     }
     if (o.demo && !o.input.empty()) return "--demo and --input both give the input; choose one";
     return std::nullopt;

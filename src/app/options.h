@@ -33,7 +33,9 @@ struct Options {
     std::vector<Shot> shots;
     std::string audioOut;
     bool demo = false;
+    bool fullscreen = false; // the window starts fullscreen
     bool checkScene = false;
+    bool showFps = false; // the frame-rate readout from the start
     bool help = false;
     bool version = false;
 };

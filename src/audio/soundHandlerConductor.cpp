@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 using platform::SystemLanguage;
 
@@ -133,7 +134,11 @@ void soundHandlerConductor::populateAudios(SystemLanguage aLang) {
 }
 
 void soundHandlerConductor::playConductor(ECondAudioId aAudioId, float aVolume) {
-    if (!validLine(aAudioId)) return;
+    if (!validLine(aAudioId)) {
+        platform::log("voice line " + std::to_string(static_cast<int>(aAudioId)) +
+                      " does not exist: nothing plays");
+        return;
+    }
     if (m_locAudio.empty()) populateAudios(languageManager::getCurrentLanguage());
     const SystemLanguage language = languageManager::getCurrentLanguage();
     const float volume =

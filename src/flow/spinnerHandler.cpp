@@ -145,14 +145,22 @@ void spinnerHandler::checkGUIHitTargetUP(platform::GameObject* aObj, platform::V
     }
 
     if (name == "RedStation") {
+        // The colour is read first: a station showing none of the four pictures could never
+        // bring an ending, so it is left cycling and tappable rather than stopped for good.
+        auto* renderer = aObj->getComponent<platform::MeshRenderer>();
+        auto material = renderer ? renderer->sharedMaterial() : nullptr;
+        const std::string texture = material && material->mainTexture ? material->mainTexture->name : "";
+        const int colour = stationColour(texture);
+        if (colour < 0) {
+            w.log().write("The tapped station \"" + name + "\" shows no station picture (" +
+                          (texture.empty() ? std::string("none") : "\"" + texture + "\"") +
+                          "); no ending starts");
+            return;
+        }
         if (auto* station = aObj->getComponent<stationScroller>())
             startRoutine(station->clickedMovingStation());
         disableCollider(*aObj);
-        auto* renderer = aObj->getComponent<platform::MeshRenderer>();
-        auto material = renderer ? renderer->material() : nullptr;
-        if (!material || !material->mainTexture) return;
-        const int colour = stationColour(material->mainTexture->name);
-        if (colour >= 0) startRoutine(specialEnding(3, colour));
+        startRoutine(specialEnding(3, colour));
         return;
     }
 

@@ -66,6 +66,16 @@ class spinnerHandler : public platform::Component {
     static int ticketColour(std::string_view objectName);
     static int stationColour(std::string_view textureName);
 
+    // One row of the screen-shape table: from which aspect (width over height) on it applies,
+    // its log line, and the conductor's post (x, y, 0.2) and scale (s, s, s) on such a screen.
+    struct ScreenShape {
+        double threshold;
+        const char* label;
+        float x, y, s;
+    };
+    // The row for an aspect; a non-finite aspect takes the last row, as the narrowest screens do.
+    static const ScreenShape& screenShape(double aspect);
+
     // A fresh game: the wheel may not be swiped until the director's set-up says so.
     static void resetStatics();
 

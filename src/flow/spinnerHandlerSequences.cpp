@@ -1,10 +1,11 @@
-// The director's sequences. Each writes a `routine` trace event in its first step, which runs
-// at once inside the call that starts it. The special sector, its ending, the welcome, the
-// leave-train and the screen-shape sequences get their steps with their own issues.
+// The director's numbered sector sequence. The special sector and its ending are in
+// spinnerHandlerSpecial.cpp; the welcome, leave-train and screen-shape sequences in
+// spinnerHandlerWelcome.cpp.
 #include "flow/spinnerHandler.h"
 
 #include "audio/soundHandlerConductor.h"
 #include "conductor/MovingConductor.h"
+#include "platform/ref.h"
 #include "platform/tween/tweens.h"
 #include "platform/world.h"
 
@@ -30,7 +31,7 @@ platform::Routine spinnerHandler::startNormalSector(std::string steps) {
         {"6", soundHandlerConductor::ESteps6, 320},
     };
 
-    if (m_movingConductorScript) m_movingConductorScript->startPointing();
+    platform::Ref<MovingConductor>(m_movingConductorScript).call<&MovingConductor::startPointing>();
     for (const Sector& s : sectors) {
         if (steps != s.steps) continue;
         if (auto* voice = soundHandlerConductor::Instance()) voice->playConductor(s.line, 0.5f);
@@ -41,29 +42,4 @@ platform::Routine spinnerHandler::startNormalSector(std::string steps) {
     co_await platform::wait(2.0f);
 
     spinning = false;
-}
-
-platform::Routine spinnerHandler::startSpecialSector() {
-    traceStart("startSpecialSector");
-    co_return;
-}
-
-platform::Routine spinnerHandler::specialEnding(int, int) {
-    traceStart("specialEnding");
-    co_return;
-}
-
-platform::Routine spinnerHandler::welcomeConductor() {
-    traceStart("welcomeConductor");
-    co_return;
-}
-
-platform::Routine spinnerHandler::leaveTrain(bool) {
-    traceStart("leaveTrain");
-    co_return;
-}
-
-platform::Routine spinnerHandler::aspectRatioCheck() {
-    traceStart("aspectRatioCheck");
-    co_return;
 }

@@ -23,10 +23,19 @@ spinnertouchinput::~spinnertouchinput() {
 }
 
 void spinnertouchinput::awake() {
+    fitSplitPoint();
+}
+
+void spinnertouchinput::fitSplitPoint() {
     // The split point, left of the screen's centre, where the wheel sits (integer divisions).
+    // The screen it was made for is kept: a window that opens after the scene loads, a resize
+    // or a switch to fullscreen makes it again before the next swipe is judged.
     const auto& input = world().input();
-    m_midX = input.screenWidth() / 3 + input.screenWidth() / 13;
-    m_midY = input.screenHeight() / 2;
+    if (input.screenWidth() == m_splitWidth && input.screenHeight() == m_splitHeight) return;
+    m_splitWidth = input.screenWidth();
+    m_splitHeight = input.screenHeight();
+    m_midX = m_splitWidth / 3 + m_splitWidth / 13;
+    m_midY = m_splitHeight / 2;
 }
 
 void spinnertouchinput::start() {
@@ -87,6 +96,7 @@ spinnertouchinput::ESpinnerSwipeDir spinnertouchinput::turnSense(ETouchBeginArea
 }
 
 void spinnertouchinput::swipeEventHandler(platform::Component*, const swipeHandlerEventArgs& e) {
+    fitSplitPoint();
     const ESpinnerSwipeDir sense = turnSense(getTouchBegArea(e.begPosition), e.direction);
     const float sign = sense == ECW ? -1.0f : 1.0f;
     if (e.force > 3.0f && m_spinnerHandler) m_spinnerHandler->spin(e.force * 60.0f * sign);

@@ -3,7 +3,9 @@
 // The quadrant of the screen in which the swipe began, around a split point that stands for
 // the wheel's centre on screen, and the swipe's direction decide whether it runs clockwise
 // (negative power) or counter-clockwise (positive) around the wheel. A swipe with a force
-// above 3 spins the wheel by 60 degrees per unit of force.
+// above 3 spins the wheel by 60 degrees per unit of force. The split point follows the
+// screen: it is made again whenever the screen's size has changed (window opened, resized,
+// fullscreen), so the sense of turn holds on any window.
 #pragma once
 
 #include "input/swipeHandlerEventArgs.h"
@@ -48,6 +50,12 @@ class spinnertouchinput : public platform::Component {
     spinnerHandler* m_spinnerHandler = nullptr;
     std::int32_t m_midX = 0;
     std::int32_t m_midY = 0;
+    // The screen size the split point was made for.
+    std::int32_t m_splitWidth = 0;
+    std::int32_t m_splitHeight = 0;
+
+    // Makes the split point again when the screen's size has changed since it was made.
+    void fitSplitPoint();
 
     friend struct spinnertouchinputProbe; // tests read the private state
 };

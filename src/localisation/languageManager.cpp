@@ -51,11 +51,12 @@ void languageManager::awake() {
 }
 
 void languageManager::flagButtonClicked() {
-    m_currentFlagIndex += 1;
     // A stored index below 0 (a hand-edited settings file) comes back into the cycle at once,
-    // like one beyond the last flag.
-    if (m_currentFlagIndex > static_cast<int>(flags.size()) - 1 || m_currentFlagIndex < 0)
+    // like one beyond the last flag. Compared before adding, so that INT_MAX cannot overflow.
+    if (m_currentFlagIndex < 0 || m_currentFlagIndex >= static_cast<int>(flags.size()) - 1)
         m_currentFlagIndex = 0;
+    else
+        m_currentFlagIndex += 1;
     world().settings().setInt(KJUNAFLAG, m_currentFlagIndex);
     setFlag();
 }

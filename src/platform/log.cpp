@@ -8,6 +8,7 @@ namespace platform {
 
 void Log::write(std::string_view line) {
     if (echo_) {
+        std::fwrite(echoPrefix_.data(), 1, echoPrefix_.size(), echo_);
         std::fwrite(line.data(), 1, line.size(), echo_);
         std::fputc('\n', echo_);
         std::fflush(echo_);

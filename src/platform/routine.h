@@ -13,12 +13,20 @@
 //   }
 //
 // Parameters are copied into the routine, so pass values, not references.
+//
+// A routine knows its own name (the function's, "startNormalSector"), which the trace shows
+// when it starts and ends. A routine that throws ends there: the world logs
+//   routine "startNormalSector" failed: <what the error says>
+// and the game carries on.
 #pragma once
 
 #include "platform/coroutine.h"
 
 #include <cstdint>
 #include <exception>
+#include <source_location>
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace platform {
@@ -26,9 +34,16 @@ namespace platform {
 class Routine {
   public:
     struct promise_type {
+        // The default argument is read where the coroutine makes its promise: the signature
+        // is that of the coroutine's own function.
+        explicit promise_type(std::source_location where = std::source_location::current()) noexcept
+            : function(where.function_name()) {}
+
         double wakeTime = 0;         // game time at which the current wait ends
         std::uint64_t waitFrame = 0; // frame in which the current wait began
         bool done = false;
+        const char* function;     // the coroutine's signature, as the compiler spells it
+        std::exception_ptr error; // what it threw, until the world has logged it
 
         Routine get_return_object() {
             return Routine(co::coroutine_handle<promise_type>::from_promise(*this));
@@ -39,7 +54,10 @@ class Routine {
             return {};
         }
         void return_void() {}
-        void unhandled_exception() { done = true; }
+        void unhandled_exception() {
+            error = std::current_exception();
+            done = true;
+        }
     };
     using Handle = co::coroutine_handle<promise_type>;
 
@@ -58,6 +76,11 @@ class Routine {
     ~Routine() { reset(); }
 
     bool valid() const { return static_cast<bool>(handle_); }
+    // The routine's function name ("startNormalSector"); empty for no routine.
+    std::string name() const { return handle_ ? nameOf(handle_.promise().function) : std::string(); }
+    // The name in a signature: "startNormalSector" of
+    // "platform::Routine spinnerHandler::startNormalSector(std::string)".
+    static std::string nameOf(std::string_view signature);
     Handle release() { return std::exchange(handle_, {}); }
 
   private:

@@ -2,6 +2,7 @@
 
 #include "platform/log.h"
 
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -46,20 +47,81 @@ std::optional<std::int32_t> parseInt(const std::string& v) {
     return out;
 }
 
+// Where a write lands: the file itself, or for a symbolic link what it finally points at, so
+// that the link stays and its target gets the new values.
+fs::path resolveLinks(fs::path p) {
+    std::error_code ec;
+    for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(p, ec)); ++hops) {
+        fs::path to = fs::read_symlink(p, ec);
+        if (ec) break;
+        p = to.is_absolute() ? to : p.parent_path() / to;
+    }
+    return p;
+}
+
+// Left behind by a write that was cut short (mkstemp's name: the file's name, a dot, six
+// letters or digits).
+bool isTemporaryOf(const std::string& name, const std::string& file) {
+    if (name.size() != file.size() + 7 || name.compare(0, file.size(), file) != 0 || name[file.size()] != '.')
+        return false;
+    for (size_t i = file.size() + 1; i < name.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+    return true;
+}
+
 } // namespace
 
 Settings::Settings(fs::path file, Log* log) : file_(std::move(file)), log_(log) {
-    std::error_code ec;
-    if (!fs::exists(file_, ec)) return;
-    std::ifstream in(file_, std::ios::binary);
-    std::stringstream ss;
-    if (in) ss << in.rdbuf();
-    if (!in || in.bad()) {
+    target_ = resolveLinks(file_);
+    if (struct stat st{}; ::stat(target_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        refuse();
+        return;
+    }
+    removeTemporaries();
+    // Opened without waiting (a FIFO would block) and looked at before anything is read.
+    const int fd = ::open(target_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return; // no file yet
+        struct stat st {};
+        if (::stat(target_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+            refuse();
+            return;
+        }
         corrupt_ = true;
         logLine("settings: cannot read " + file_.string() + ", using defaults");
         return;
     }
-    auto parsed = parse(ss.str());
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        refuse();
+        return;
+    }
+    std::string text;
+    bool readOk = true;
+    if (st.st_size > kMaxFileBytes) {
+        ::close(fd);
+        corrupt_ = true;
+        logLine("settings: " + file_.string() + " is larger than " + std::to_string(kMaxFileBytes / 1024) +
+                " KB, so it is not a settings file; using defaults");
+        return;
+    }
+    char buf[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) readOk = false;
+        if (n <= 0) break;
+        text.append(buf, static_cast<size_t>(n));
+        if (text.size() > kMaxFileBytes) break; // grew while being read
+    }
+    ::close(fd);
+    if (!readOk) {
+        corrupt_ = true;
+        logLine("settings: cannot read " + file_.string() + ", using defaults");
+        return;
+    }
+    auto parsed = text.size() > kMaxFileBytes ? std::nullopt : parse(text);
     if (!parsed) {
         corrupt_ = true;
         logLine("settings: " + file_.string() + " is corrupt, using defaults");
@@ -67,13 +129,29 @@ Settings::Settings(fs::path file, Log* log) : file_(std::move(file)), log_(log) 
     }
     values_ = std::move(*parsed);
     // Keep lines whose value is not an integer, so that a rewrite loses nothing.
-    std::istringstream lines(ss.str());
+    std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
         auto eq = line.find('=');
         if (eq == std::string::npos) continue;
         auto k = trim(std::string_view(line).substr(0, eq));
         if (!values_.count(k)) unreadable_[k] = trim(std::string_view(line).substr(eq + 1));
     }
+}
+
+void Settings::refuse() {
+    refused_ = true;
+    logLine("settings: " + file_.string() +
+            " is not a regular file; it is left alone and settings are not saved");
+}
+
+void Settings::removeTemporaries() const {
+    std::error_code ec;
+    const fs::path dir = target_.has_parent_path() ? target_.parent_path() : fs::path(".");
+    const std::string name = target_.filename().string();
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        if (isTemporaryOf(it->path().filename().string(), name) && it->is_regular_file(ec) &&
+            !it->is_symlink(ec))
+            fs::remove(it->path(), ec);
 }
 
 fs::path Settings::defaultPath() {
@@ -112,7 +190,7 @@ bool Settings::setInt(const std::string& key, std::int32_t value) {
     }
     values_[key] = value;
     unreadable_.erase(key);
-    const bool ok = file_.empty() || writeFile();
+    const bool ok = file_.empty() || (!refused_ && writeFile());
     if (listener_) listener_(key, value);
     return ok;
 }
@@ -123,12 +201,12 @@ void Settings::logLine(const std::string& line) const {
 
 bool Settings::writeFile() {
     std::error_code ec;
-    const fs::path dir = file_.has_parent_path() ? file_.parent_path() : fs::path(".");
+    const fs::path dir = target_.has_parent_path() ? target_.parent_path() : fs::path(".");
     fs::create_directories(dir, ec);
     if (corrupt_) {
-        fs::path keep = file_;
+        fs::path keep = target_;
         keep += ".corrupt";
-        fs::rename(file_, keep, ec);
+        fs::rename(target_, keep, ec);
         corrupt_ = false;
     }
     std::string text = "# trainspin settings\n";
@@ -137,7 +215,7 @@ bool Settings::writeFile() {
     for (auto& [k, v] : unreadable_)
         text += k + "=" + v + "\n";
 
-    std::string tmpl = (dir / (file_.filename().string() + ".XXXXXX")).string();
+    std::string tmpl = (dir / (target_.filename().string() + ".XXXXXX")).string();
     int fd = ::mkstemp(tmpl.data());
     if (fd < 0) {
         logLine("settings: cannot write " + file_.string() + ": " + std::strerror(errno));
@@ -160,7 +238,7 @@ bool Settings::writeFile() {
     ::fchmod(fd, 0644);
     ok = (::close(fd) == 0) && ok;
     if (ok && beforeRename_) beforeRename_();
-    if (ok) ok = ::rename(tmpl.c_str(), file_.c_str()) == 0;
+    if (ok) ok = ::rename(tmpl.c_str(), target_.c_str()) == 0;
     if (!ok) {
         logLine("settings: cannot write " + file_.string() + ": " + std::strerror(errno));
         ::unlink(tmpl.c_str());

@@ -7,7 +7,13 @@
 //
 // A corrupt or unreadable file reads as "every key absent" with one log line naming the file;
 // before the first write over it, the corrupt file is kept beside it as `<name>.corrupt`.
-// A value that is not a 32-bit integer reads as absent.
+// A value that is not a 32-bit integer reads as absent. A file over kMaxFileBytes is no
+// settings file: it counts as corrupt.
+//
+// A symbolic link is written through: its final target gets the new file and the link stays.
+// Anything else that is not a regular file (a device, a FIFO, a folder) is left alone: one log
+// line, and the values live in memory only. Opening never waits on what it finds. Temporary
+// files of an earlier write that was cut short are removed when the settings open.
 //
 //   Settings s(Settings::defaultPath(), log);
 //   int lang = s.getInt("vormelsi", -1);
@@ -31,6 +37,8 @@ class Settings {
     Settings() = default;
     Settings(std::filesystem::path file, Log* log);
 
+    static constexpr long kMaxFileBytes = 64 * 1024;
+
     static std::filesystem::path defaultPath();
 
     std::int32_t getInt(const std::string& key, std::int32_t fallback) const;
@@ -51,12 +59,16 @@ class Settings {
   private:
     bool writeFile();
     void logLine(const std::string& line) const;
+    void refuse();
+    void removeTemporaries() const;
 
     std::filesystem::path file_;
+    std::filesystem::path target_; // file_ with its symbolic links followed
     Log* log_ = nullptr;
     std::map<std::string, std::int32_t> values_;
     std::map<std::string, std::string> unreadable_; // keys whose value was not an integer, kept on rewrite
     bool corrupt_ = false;
+    bool refused_ = false; // not a regular file: never written
     std::function<void(const std::string&, std::int32_t)> listener_;
     std::function<void()> beforeRename_;
 };

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 namespace platform {
 
@@ -192,8 +193,24 @@ void World::startRoutine(Component& owner, Routine routine) {
     Current scope(*this);
     clock_ = {time_.time, time_.frameCount};
     routines_.push_back({&owner, h});
+    resume(h);
+}
+
+void World::resume(Routine::Handle h) {
     h.resume();
-    if (h.promise().done) sweepNeeded_ = true;
+    Routine::promise_type& p = h.promise();
+    if (p.error) {
+        std::string what;
+        try {
+            std::rethrow_exception(std::exchange(p.error, nullptr));
+        } catch (const std::exception& e) {
+            what = e.what();
+        } catch (...) {
+            what = "an error that is not a std::exception";
+        }
+        log_.write("routine \"" + Routine::nameOf(p.function) + "\" failed: " + what);
+    }
+    if (p.done) sweepNeeded_ = true;
 }
 
 void World::stopRoutines(Component& owner) {
@@ -225,10 +242,7 @@ void World::runRoutines() {
             continue;
         }
         auto& p = h.promise();
-        if (time_.frameCount > p.waitFrame && time_.time + kTimeEpsilon >= p.wakeTime) {
-            h.resume();
-            if (h.promise().done) sweepNeeded_ = true;
-        }
+        if (time_.frameCount > p.waitFrame && time_.time + kTimeEpsilon >= p.wakeTime) resume(h);
     }
 }
 

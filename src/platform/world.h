@@ -145,6 +145,8 @@ class World {
         return slot.items;
     }
     void awakeComponent(Component& c);
+    // Resumes a routine; logs what it threw, if it did.
+    void resume(Routine::Handle h);
     void runInvokes();
     void runRoutines();
     void sweep();

@@ -1,19 +1,33 @@
-// A terrain layer that scrolls past the train, with speed ramps the director starts on itself.
-//
-// Its behaviour arrives with its own issue; for now each ramp is an empty routine.
+// The terrain beside the track: slides past the train and jumps back by one tile, its width set
+// in the scene. Its jumps start 20 units to the left of where the scene puts it. The director
+// gathers these and ramps their speed.
 #pragma once
 
 #include "platform/component.h"
+#include "platform/math.h"
 #include "platform/routine.h"
 
 class bgScrollerTerrain : public platform::Component {
   public:
-    // Each call returns a new ramp, not yet running; the caller starts it.
+    void awake() override;
+    void update() override;
+
+    // Each call returns a new ramp of this layer's speed, not yet running; the caller starts it.
     platform::Routine speedUp();
     platform::Routine speedUp2x();
     platform::Routine slowDown();
     platform::Routine slowDown2x();
 
-    float tileSizeX = 0; // set in the scene
-    float speed = 10;
+  public:
+    float tileSizeX = 0; // the art repeats every this many units along x; set in the scene
+  private:
+    platform::Vec3 m_startPosition{0, 0, 0}; // where the layer goes back to at each jump
+
+  public:
+    float speed = 10; // world units per second
+
+  private:
+    [[maybe_unused]] bool m_incomingStation = false;
+
+    friend struct scrollerProbe; // tests read the start position
 };

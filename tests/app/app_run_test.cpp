@@ -62,6 +62,10 @@ class AppRun : public testing::Test {
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
+    // What the runs printed, shown only when the test fails.
+    void TearDown() override {
+        if (HasFailure()) std::fprintf(stderr, "stdout:\n%s\nstderr:\n%s\n", out.c_str(), err.c_str());
+    }
     static std::string name() { return testing::UnitTest::GetInstance()->current_test_info()->name(); }
     fs::path write(const std::string& file, const std::string& text) {
         fs::create_directories((dir / file).parent_path());
@@ -74,6 +78,15 @@ class AppRun : public testing::Test {
         s << in.rdbuf();
         return s.str();
     }
+    // Runs the app with exactly these arguments; what it prints goes to `out` and `err`.
+    int runApp(const std::vector<std::string>& args) {
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int status = app::run(args, dir / "trainspin");
+        out = testing::internal::GetCapturedStdout();
+        err = testing::internal::GetCapturedStderr();
+        return status;
+    }
     // Runs the app headless on the test scene with `more` arguments.
     int run(std::vector<std::string> more) {
         std::vector<std::string> args = {"--headless",
@@ -84,9 +97,10 @@ class AppRun : public testing::Test {
                                          "--settings",
                                          (dir / ("settings-" + std::to_string(runs++) + ".ini")).string()};
         args.insert(args.end(), more.begin(), more.end());
-        return app::run(args, dir / "trainspin");
+        return runApp(args);
     }
     fs::path dir;
+    std::string out, err;
     int runs = 0;
 };
 
@@ -159,6 +173,8 @@ TEST_F(AppRun, BadArgumentsSceneOrInputExitWithTwo) {
         {"--input", (dir / "ghost.input").string()},
         {"--input", (dir / "missing.input").string()},
         {"--trace", (dir / "no/such/folder/t.jsonl").string()},
+        {"--input", dir.string()},
+        {"--until", "1e300"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.empty() ? "" : c.front() + (c.size() > 1 ? " " + c[1] : ""));
@@ -166,32 +182,51 @@ TEST_F(AppRun, BadArgumentsSceneOrInputExitWithTwo) {
     }
 }
 
+TEST_F(AppRun, AShotThatCannotBeWrittenExitsWithTwo) {
+    struct Failing : app::ShotTaker {
+        bool shoot(platform::World&, const std::string&, std::string& error) override {
+            error = "cannot write it";
+            return false;
+        }
+    };
+    app::Backends backends;
+    backends.offscreen = [](int, int, std::string&) -> std::unique_ptr<app::ShotTaker> {
+        return std::make_unique<Failing>();
+    };
+    const std::vector<std::string> args = {"--headless",
+                                           "--scene",
+                                           (dir / "scene.json").string(),
+                                           "--assets",
+                                           (dir / "assets").string(),
+                                           "--settings",
+                                           (dir / "s.ini").string(),
+                                           "--until",
+                                           "1",
+                                           "--shot",
+                                           "0.5:" + (dir / "no/such/a.png").string()};
+    EXPECT_EQ(app::run(args, dir / "trainspin", backends), 2);
+}
+
 TEST_F(AppRun, CheckSceneExitsWithOneWhenSomethingIsMissing) {
     // The test binary registers app_test.Needs, whose code looks up "app_test_object".
     EXPECT_EQ(run({"--check-scene"}), 1);
     write("scene.json", R"({"objects": [{"name": "app_test_object"}, {"name": "x", "components": [
         {"type": "UIImage", "sprite": "Textures/none"}]}]})");
-    testing::internal::CaptureStdout();
     const int status = run({"--check-scene"});
-    const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(status, 1);
     EXPECT_EQ(out.find("app_test_object"), std::string::npos);
     EXPECT_NE(out.find("scene.json:2:39: missing asset \"Textures/none\"\n"), std::string::npos) << out;
 }
 
 TEST_F(AppRun, HelpAndVersion) {
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(app::run({"--version"}, dir / "trainspin"), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout().rfind("trainspin ", 0), 0u);
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(app::run({"--help"}, dir / "trainspin"), 0);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("--check-scene"), std::string::npos);
+    EXPECT_EQ(runApp({"--version"}), 0);
+    EXPECT_EQ(out.rfind("trainspin ", 0), 0u);
+    EXPECT_EQ(runApp({"--help"}), 0);
+    EXPECT_NE(out.find("--check-scene"), std::string::npos);
 }
 
 TEST_F(AppRun, TraceOnStdoutCarriesTheLogLinesInstead) {
-    testing::internal::CaptureStdout();
     ASSERT_EQ(run({"--until", "0.5", "--trace", "-"}), 0);
-    const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out.find("\ntick"), std::string::npos);
     EXPECT_EQ(out.rfind("{\"t\":", 0), 0u);
     EXPECT_NE(out.find(R"("type":"log","text":"tick 30)"), std::string::npos) << out;

@@ -87,6 +87,34 @@ TEST_F(ScriptPlayer, EventsApplyInTheFirstFrameAtOrAfterTheirTimeInFileOrder) {
     EXPECT_EQ(t[2].phase, TouchPhase::Began);
 }
 
+TEST_F(ScriptPlayer, ASwipeOfElevenDaysCostsNothingUpFront) {
+    const auto script = app::InputScript::parse("0 swipe 0 0 1000000 0 1000000", "s.input");
+    app::InputScriptPlayer p(script, 60);
+    EXPECT_EQ(frame(p)[0].phase, TouchPhase::Began);
+    for (int i = 1; i <= 3; ++i) {
+        const auto t = frame(p);
+        EXPECT_EQ(t[0].phase, TouchPhase::Moved);
+        EXPECT_NEAR(t[0].position.x, i * 1000000.0 / 60e6, 1e-4); // one sixtieth of a pixel a frame
+    }
+    EXPECT_FALSE(p.finished());
+}
+
+TEST_F(ScriptPlayer, ManyEventsAtOneTimeApplyInFileOrder) {
+    std::string text;
+    constexpr int kEvents = 20000;
+    for (int i = 1; i <= kEvents; ++i)
+        text += "0.5 mouse-move " + std::to_string(i) + " 0\n";
+    text += "0.5 touch-begin 3 7 7\n0.01 touch-begin 2 1 1\n";
+    const auto script = app::InputScript::parse(text, "s.input");
+    app::InputScriptPlayer p(script, 60);
+    EXPECT_EQ(frame(p)[0].fingerId, 2);
+    for (int i = 1; i < 30; ++i)
+        frame(p);
+    EXPECT_EQ(world.input().mousePosition(), Vec2(kEvents, 0)); // the last move of the file
+    EXPECT_EQ(world.input().touchCount(), 2);
+    EXPECT_TRUE(p.finished());
+}
+
 TEST_F(ScriptPlayer, TapEndsFiftyMillisecondsLater) {
     const auto script = app::InputScript::parse("0 tap 10 20", "s.input");
     app::InputScriptPlayer p(script, 60);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 using app::InputScript;
@@ -80,8 +82,18 @@ const Bad kBad[] = {
     {"1 touch-move 0 x 2", "t.input:1: expected X in pixels, got \"x\""},
     {"1 tap 1 2 3", "t.input:1: unexpected \"3\" after tap"},
     {"1 tap @", "t.input:1: \"@\": @ needs an object name"},
-    {"1 tap @a+1", "t.input:1: \"@a+1\": expected @Name or @Name+DX,DY"},
-    {"1 tap @a+1,y", "t.input:1: \"@a+1,y\": expected @Name or @Name+DX,DY"},
+    {"1 tap @a+1", "t.input:1: \"@a+1\": expected @Name or @Name+DX,DY (offsets at most 1000000)"},
+    {"1 tap @a+1,y", "t.input:1: \"@a+1,y\": expected @Name or @Name+DX,DY (offsets at most 1000000)"},
+    {"1 tap @a+1e9,0", "t.input:1: \"@a+1e9,0\": expected @Name or @Name+DX,DY (offsets at most 1000000)"},
+    {"1e300 tap 1 2", "t.input:1: a time in seconds must be at most 1000000 in size, got \"1e300\""},
+    {"1000001 tap 1 2", "t.input:1: a time in seconds must be at most 1000000 in size, got \"1000001\""},
+    {"1 tap -2e6 2", "t.input:1: X in pixels must be at most 1000000 in size, got \"-2e6\""},
+    {"1 swipe 0 0 1 1 1e7",
+     "t.input:1: the swipe's length in seconds must be at most 1000000 in size, got \"1e7\""},
+    {"1 swipe 0 0 1e39 1 1", "t.input:1: DX in pixels must be at most 1000000 in size, got \"1e39\""},
+    {"1 tappppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppp",
+     "t.input:1: unknown verb "
+     "\"tapppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppp...\""},
     {"1 tap @\"bg 1", "t.input:1: a quote is not closed"},
     {"1 swipe @a 10 0", "t.input:1: swipe needs TARGET DX DY SECONDS"},
     {"1 swipe @a 10 0 -1", "t.input:1: the swipe's length must not be negative"},
@@ -97,6 +109,16 @@ TEST(InputScript, MalformedLinesNameFileAndLine) {
         } catch (const ScriptError& e) {
             EXPECT_STREQ(e.what(), b.message);
         }
+    }
+}
+
+TEST(InputScript, AFolderIsNoInputFile) {
+    try {
+        InputScript::load(std::filesystem::temp_directory_path().string());
+        ADD_FAILURE() << "loaded";
+    } catch (const ScriptError& e) {
+        EXPECT_NE(std::string(e.what()).find("is a folder, not an input file"), std::string::npos)
+            << e.what();
     }
 }
 

@@ -64,10 +64,15 @@ TEST(Options, Defaults) {
 TEST(Options, Rejected) {
     const struct {
         std::vector<std::string> args;
-        const char* message;
+        std::string message;
     } cases[] = {
-        {{"--until", "-1"}, "--until takes game seconds (0 or more), got \"-1\""},
-        {{"--until", "inf"}, "--until takes game seconds (0 or more), got \"inf\""},
+        {{"--until", "-1"}, "--until takes game seconds (0 to 1000000), got \"-1\""},
+        {{"--until", "inf"}, "--until takes game seconds (0 to 1000000), got \"inf\""},
+        {{"--until", "1e300"}, "--until takes game seconds (0 to 1000000), got \"1e300\""},
+        {{"--until", "1000000.5"}, "--until takes game seconds (0 to 1000000), got \"1000000.5\""},
+        {{"--shot", "1e7:a.png"}, "--shot takes SECONDS:FILE.png (0 to 1000000 seconds), got \"1e7:a.png\""},
+        {{"--fps", std::string(200, '9')},
+         "--fps takes a whole number from 1 to 1000, got \"" + std::string(80, '9') + "...\""},
         {{"--fps", "0"}, "--fps takes a whole number from 1 to 1000, got \"0\""},
         {{"--fps", "60.5"}, "--fps takes a whole number from 1 to 1000, got \"60.5\""},
         {{"--seed", "-3"}, "--seed takes a whole number from 0 to 4294967295, got \"-3\""},
@@ -76,8 +81,8 @@ TEST(Options, Rejected) {
         {{"--screen", "0x600"}, "--screen takes WIDTHxHEIGHT in pixels (1 to 16384 each), got \"0x600\""},
         {{"--device-language", "French"},
          "--device-language takes an ISO 639-1 code (en, sv, fi, ...), got \"French\""},
-        {{"--shot", "a.png"}, "--shot takes SECONDS:FILE.png, got \"a.png\""},
-        {{"--shot", "2:a.jpg"}, "--shot takes SECONDS:FILE.png, got \"2:a.jpg\""},
+        {{"--shot", "a.png"}, "--shot takes SECONDS:FILE.png (0 to 1000000 seconds), got \"a.png\""},
+        {{"--shot", "2:a.jpg"}, "--shot takes SECONDS:FILE.png (0 to 1000000 seconds), got \"2:a.jpg\""},
         {{"--audio-out", "o.mp3"}, "--audio-out takes FILE.wav, got \"o.mp3\""},
         {{"--input"}, "--input needs a value"},
         {{"--scene="}, "--scene needs a value"},

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -127,10 +129,14 @@ TEST(DirectorRelease, ThePopUpStopsTheStarAndMovesTheSceneryLayersOn) {
 }
 
 TEST(DirectorRelease, ThePassingStationEndsByTheColourOfItsTexture) {
+    // A picture that is none of the four stations brings no ending; the station stays tappable
+    // (a later tap, on another colour, can still end the episode) and the log says why.
     const struct {
         const char* texture;
         Names routines;
-    } cases[] = {{"asema_yellow", {"specialEnding"}}, {"asema_purple", {}}};
+        bool stillTappable;
+        size_t logLines;
+    } cases[] = {{"asema_yellow", {"specialEnding"}, false, 0}, {"asema_purple", {}, true, 1}};
     for (const auto& c : cases) {
         DirectorScene w;
         w.begin();
@@ -138,7 +144,11 @@ TEST(DirectorRelease, ThePassingStationEndsByTheColourOfItsTexture) {
         DirectorScene::enableCollider(w.station);
         w.tap(w.at(w.station));
         EXPECT_EQ(w.routinesStarted(), c.routines) << c.texture;
-        EXPECT_FALSE(DirectorScene::colliderOn(w.station)) << c.texture;
+        EXPECT_EQ(DirectorScene::colliderOn(w.station), c.stillTappable) << c.texture;
+        const auto said = std::count_if(w.logLines().begin(), w.logLines().end(), [](const std::string& l) {
+            return l.find("shows no station picture") != std::string::npos;
+        });
+        EXPECT_EQ(size_t(said), c.logLines) << c.texture;
     }
 }
 

@@ -2,6 +2,7 @@
 // and the wheel free again 2 s after the sequence began.
 #include "audio/soundHandlerConductor.h"
 #include "director_world.h"
+#include "param_name.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(Steps, NormalSector,
                                          Case{"5", soundHandlerConductor::ESteps5, 260},
                                          Case{"6", soundHandlerConductor::ESteps6, 320},
                                          // Anything else: no line, no turn, but the wheel is freed.
-                                         Case{"7", -1, 100}, Case{"", -1, 100}, Case{"22", -1, 100}));
+                                         Case{"7", -1, 100}, Case{"", -1, 100}, Case{"22", -1, 100}),
+                         [](const auto& info) { return testparam::name("steps", info.param.steps); });
 
 TEST(NormalSector, ASpinIntoANumberedSectorEndsWithTheWheelFreeOnItsSector) {
     DirectorWorld w;

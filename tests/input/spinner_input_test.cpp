@@ -60,14 +60,24 @@ TEST_F(SpinnerInput, TheSplitPointCountsAsLeftAndBelow) {
             << c.direction << " at " << c.at.x << ", " << c.at.y;
 }
 
-TEST_F(SpinnerInput, TheSplitPointFollowsTheScreenAtCreation) {
-    w.world.input().setScreenSize(1000, 800); // 333 + 76, 400
+TEST_F(SpinnerInput, TheSplitPointFollowsTheScreenWheneverItsSizeChanges) {
+    // Made for the screen at creation, then again for each new size (a window that opens after
+    // the load, a resize, fullscreen): a stale one would turn the wheel the wrong way.
+    const struct {
+        int width, height;
+        int midX, midY; // width / 3 + width / 13, height / 2
+    } screens[] = {
+        {1000, 800, 409, 400}, {1280, 720, 524, 360}, {1920, 1080, 787, 540}, {720, 1280, 295, 640}};
+    w.world.input().setScreenSize(screens[0].width, screens[0].height);
     w.begin();
-    w.world.input().setScreenSize(1920, 1080); // later changes do not move it
-    EXPECT_EQ(swipe(D::EUp, {409, 100}, 10), std::vector<float>{-600});
-    EXPECT_EQ(swipe(D::EUp, {410, 100}, 10), std::vector<float>{600});
-    EXPECT_EQ(swipe(D::ELeft, {100, 400}, 10), std::vector<float>{-600});
-    EXPECT_EQ(swipe(D::ELeft, {100, 401}, 10), std::vector<float>{600});
+    for (const auto& s : screens) {
+        w.world.input().setScreenSize(s.width, s.height);
+        const float x = float(s.midX), y = float(s.midY);
+        EXPECT_EQ(swipe(D::EUp, {x, 10}, 10), std::vector<float>{-600}) << s.width << "x" << s.height;
+        EXPECT_EQ(swipe(D::EUp, {x + 1, 10}, 10), std::vector<float>{600}) << s.width << "x" << s.height;
+        EXPECT_EQ(swipe(D::ELeft, {10, y}, 10), std::vector<float>{-600}) << s.width << "x" << s.height;
+        EXPECT_EQ(swipe(D::ELeft, {10, y + 1}, 10), std::vector<float>{600}) << s.width << "x" << s.height;
+    }
 }
 
 TEST_F(SpinnerInput, ADisabledInputSpinsNothing) {

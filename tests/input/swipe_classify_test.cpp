@@ -1,6 +1,7 @@
 // How an ended touch is classified: the axis bands with their strict length limits, the
 // diagonals without one, and which position each length test measures.
 #include "input/swipehandler.h"
+#include "param_name.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"up on the touch, pointer still", o, {100, 130}, o, D::EUp},
         Case{"touch 5 right, pointer 30 right", o, {105, 100}, {130, 100}, D::ERight},
         Case{"touch 30 right, pointer 5 right", o, {130, 100}, {105, 100}, D::ENoSwipe},
-        Case{"touch 30 left, pointer 30 right", o, {70, 100}, {130, 100}, D::ENoSwipe}));
+        Case{"touch 30 left, pointer 30 right", o, {70, 100}, {130, 100}, D::ENoSwipe}),
+    testparam::ByWhat{});
 
 TEST(SwipeClassify, ExactlyThirtyDegreesFromAnAxisIsDiagonal) {
     // (10, 17.320507) is 30 degrees from vertical to float precision: n.x is exactly 0.5.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -180,7 +181,7 @@ TEST(languageManagerStatic, CurrentLanguageFollowsTheStoredIndex) {
 }
 
 TEST_F(LanguageScene, AStoredIndexOutsideTheFlagsShowsEnglishAndIsKept) {
-    for (int stored : {7, 99, -3}) {
+    for (int stored : {7, 99, -3, INT_MAX, INT_MIN}) {
         SCOPED_TRACE(stored);
         World w;
         World::Current s(w);

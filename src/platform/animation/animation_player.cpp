@@ -4,6 +4,7 @@
 #include "platform/animation/animation_events.h"
 #include "platform/animation/animation_system.h"
 #include "platform/game_object.h"
+#include "platform/ref.h"
 #include "platform/world.h"
 
 #include <algorithm>
@@ -19,6 +20,14 @@ float sanitiseFade(float length) {
     return std::isfinite(length) && length > 0 ? length : 0.0f;
 }
 } // namespace
+
+void AnimationPlayer::logMissingClip(std::string_view name, std::string_view action) const {
+    std::string what = "clip \"";
+    what += name;
+    what += "\" on ";
+    what += detail::quotedName(gameObject());
+    logMissing(what, action);
+}
 
 struct AnimationPlayer::State {
     std::shared_ptr<const AnimationClip> clip;
@@ -122,7 +131,10 @@ void AnimationPlayer::fadeTo(State& s, float target, float length, double now) {
 
 bool AnimationPlayer::play(std::string_view name) {
     const int i = find(name);
-    if (i < 0) return false;
+    if (i < 0) {
+        logMissingClip(name, "play");
+        return false;
+    }
     const double now = clockNow();
     State& s = states_[i];
     for (State& o : states_)
@@ -135,7 +147,10 @@ bool AnimationPlayer::play(std::string_view name) {
 
 bool AnimationPlayer::crossFade(std::string_view name, float fadeLength) {
     const int i = find(name);
-    if (i < 0) return false;
+    if (i < 0) {
+        logMissingClip(name, "crossFade");
+        return false;
+    }
     const double now = clockNow();
     const float length = sanitiseFade(fadeLength);
     State& s = states_[i];
@@ -153,7 +168,10 @@ bool AnimationPlayer::crossFade(std::string_view name, float fadeLength) {
 
 bool AnimationPlayer::crossFadeQueued(std::string_view name, float fadeLength) {
     const int i = find(name);
-    if (i < 0) return false;
+    if (i < 0) {
+        logMissingClip(name, "crossFadeQueued");
+        return false;
+    }
     queue_.push_back({static_cast<std::size_t>(i), sanitiseFade(fadeLength), clockNow()});
     runQueue(clockNow());
     return true;

@@ -30,7 +30,8 @@
 //   them. Events of a clip that is fading out do not fire: a cross-fade hands the object to the
 //   new clip, and the old clip's chained calls would fight it. Events call
 //   gameObject().sendMessage(function, argument); a name nobody knows does nothing.
-// - A clip name the player lacks leaves everything as it was (the call returns false).
+// - A clip name the player lacks leaves everything as it was (the call returns false) and logs
+//   one line: missing clip "handleft_idle" on "handleft_pivot" (crossFade).
 #pragma once
 
 #include "platform/animation/animation_clip.h"
@@ -98,6 +99,7 @@ class AnimationPlayer : public Component {
     struct Accum;
 
     int find(std::string_view name) const;
+    void logMissingClip(std::string_view name, std::string_view action) const;
     // The game clock, or the moment the player paused while it is paused.
     double clockNow() const;
     void startState(State& s, double now);

@@ -5,6 +5,8 @@
 #include <array>
 #include <climits>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <vector>
 
 // Declarations only: the implementation is compiled into libstb (linked through pkg-config stb).
@@ -66,11 +68,66 @@ std::string checkOggPages(std::span<const std::uint8_t> bytes) {
     return {};
 }
 
+std::uint32_t le32(const std::vector<std::uint8_t>& p, std::size_t at) {
+    return std::uint32_t(p[at]) | std::uint32_t(p[at + 1]) << 8 | std::uint32_t(p[at + 2]) << 16 |
+           std::uint32_t(p[at + 3]) << 24;
+}
+
+// The second packet of a stream whose pages checkOggPages accepted; empty when it does not end.
+std::vector<std::uint8_t> secondPacket(std::span<const std::uint8_t> bytes) {
+    std::vector<std::uint8_t> packet;
+    int packets = 0;
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const std::size_t segments = bytes[pos + 26];
+        std::size_t at = pos + 27 + segments;
+        for (std::size_t i = 0; i < segments; ++i) {
+            const std::size_t lace = bytes[pos + 27 + i];
+            if (packets == 1)
+                packet.insert(packet.end(), bytes.begin() + long(at), bytes.begin() + long(at + lace));
+            at += lace;
+            if (lace < 255 && ++packets == 2) return packet;
+        }
+        pos = at;
+    }
+    return {};
+}
+
+// stb_vorbis trusts the lengths in the comment header (the second packet): a vendor or comment
+// length past the packet's end makes it write before its buffer or free pointers it never set.
+// Every length must fit in what is left of the packet.
+std::string checkVorbisComments(std::span<const std::uint8_t> bytes) {
+    const std::vector<std::uint8_t> p = secondPacket(bytes);
+    if (p.size() < 7 || p[0] != 3 || std::memcmp(&p[1], "vorbis", 6) != 0)
+        return {}; // not a comment header: stb_vorbis rejects it by itself
+    const std::string bad = "bad Ogg Vorbis: the comment header's lengths run past its end";
+    std::size_t at = 7;
+    auto length = [&](std::size_t unit) -> std::optional<std::size_t> {
+        if (p.size() - at < 4) return std::nullopt;
+        const std::size_t n = le32(p, at);
+        at += 4;
+        if (n > (p.size() - at) / unit) return std::nullopt;
+        return n;
+    };
+    const auto vendor = length(1);
+    if (!vendor) return bad;
+    at += *vendor;
+    const auto comments = length(4);
+    if (!comments) return bad;
+    for (std::size_t i = 0; i < *comments; ++i) {
+        const auto n = length(1);
+        if (!n) return bad;
+        at += *n;
+    }
+    return {};
+}
+
 } // namespace
 
 AudioDecodeResult decodeVorbis(std::span<const std::uint8_t> bytes, std::string_view name) {
     if (bytes.size() > std::size_t(INT_MAX)) return {nullptr, "unsupported Ogg Vorbis: file too large"};
     if (std::string problem = checkOggPages(bytes); !problem.empty()) return {nullptr, std::move(problem)};
+    if (std::string problem = checkVorbisComments(bytes); !problem.empty())
+        return {nullptr, std::move(problem)};
     int openError = 0;
     stb_vorbis* v = stb_vorbis_open_memory(bytes.data(), int(bytes.size()), &openError, nullptr);
     if (!v)

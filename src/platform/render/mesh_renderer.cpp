@@ -12,6 +12,10 @@ std::shared_ptr<Material> MeshRenderer::material() {
     return material_;
 }
 
+void MeshRenderer::setMainTexture(std::shared_ptr<Texture> texture) {
+    material()->mainTexture = std::move(texture);
+}
+
 void MeshRenderer::setSharedMaterial(std::shared_ptr<Material> m) {
     material_ = std::move(m);
     ownsInstance_ = false;

@@ -32,6 +32,8 @@ class MeshRenderer : public Component {
     std::shared_ptr<Material> sharedMaterial() const { return material_; }
     void setMaterial(std::shared_ptr<Material> m) { setSharedMaterial(std::move(m)); }
     void setSharedMaterial(std::shared_ptr<Material> m);
+    // The main texture of this renderer's own material (material()).
+    void setMainTexture(std::shared_ptr<Texture> texture);
     // True once material() has made this renderer's own copy (and nothing was assigned since).
     bool hasInstance() const { return ownsInstance_; }
 

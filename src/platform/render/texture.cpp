@@ -25,7 +25,7 @@ bool anyTranslucent(const std::vector<std::uint8_t>& px) {
     return false;
 }
 
-constexpr int kMaxSide = 16384; // far beyond our art; a larger declared size is a broken file
+constexpr int kMaxSide = Texture::kMaxSide;
 
 // Decodes into bottom-row-first RGBA8; false when stb_image cannot.
 bool decodeInto(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& out, int& w, int& h) {
@@ -81,7 +81,7 @@ bool Texture::pngLooksWhole(std::span<const std::uint8_t> b, int* width, int* he
         if (first) {
             if (std::memcmp(type, "IHDR", 4) != 0 || len != 13) return false;
             const std::uint32_t w = be32(type + 4), h = be32(type + 8);
-            if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) return false;
+            if (w == 0 || h == 0 || w > 0x7FFFFFFFu || h > 0x7FFFFFFFu) return false;
             if (width) *width = int(w);
             if (height) *height = int(h);
             const std::uint8_t colourType = type[4 + 9];
@@ -118,10 +118,20 @@ std::shared_ptr<Texture> Texture::decode(std::string name, std::span<const std::
     return t;
 }
 
-std::shared_ptr<Texture> Texture::fromPng(std::string name, std::vector<std::uint8_t> bytes) {
+std::shared_ptr<Texture> Texture::fromPng(std::string name, std::vector<std::uint8_t> bytes,
+                                          std::string* why) {
     int w = 0, h = 0;
     bool alpha = true;
-    if (!pngLooksWhole(bytes, &w, &h, &alpha)) return nullptr;
+    if (!pngLooksWhole(bytes, &w, &h, &alpha)) {
+        if (why) *why = "not a readable PNG";
+        return nullptr;
+    }
+    if (w > kMaxSide || h > kMaxSide) {
+        if (why)
+            *why = std::to_string(w) + "x" + std::to_string(h) + " pixels, larger than " +
+                   std::to_string(kMaxSide) + "x" + std::to_string(kMaxSide) + "; not loaded";
+        return nullptr;
+    }
     auto t = std::make_shared<Texture>();
     t->name = std::move(name);
     t->width = w;
@@ -200,9 +210,10 @@ std::shared_ptr<Texture> loadTexture(World& world, std::string_view assetPath) {
     }
     std::ifstream in(*file, std::ios::binary);
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto tex = in.bad() ? nullptr : Texture::fromPng(assetName(assetPath), std::move(bytes));
+    std::string why = "not a readable PNG";
+    auto tex = in.bad() ? nullptr : Texture::fromPng(assetName(assetPath), std::move(bytes), &why);
     if (!tex) {
-        world.log().write("texture " + std::string(assetPath) + ": not a readable PNG");
+        world.log().write("texture " + std::string(assetPath) + ": " + why);
         cache.storeMissing(std::string(assetPath));
         return nullptr;
     }

@@ -31,6 +31,10 @@ namespace platform {
 class World;
 
 struct Texture {
+    // The largest side a picture may have: what the GPU path is sure to take, and more than
+    // this game's art needs. A larger picture is refused before its pixels are allocated.
+    static constexpr int kMaxSide = 4096;
+
     std::string name; // asset name without folder or extension ("asema_red")
     std::string path; // asset path it was loaded from ("Textures/asema_red"), empty if made in code
     int width = 0;
@@ -63,8 +67,10 @@ struct Texture {
     // Decodes a picture (PNG, or any format stb_image reads) held in memory at once; nullptr
     // when it is corrupt.
     static std::shared_ptr<Texture> decode(std::string name, std::span<const std::uint8_t> bytes);
-    // A PNG held in memory, checked now and decoded on first use; nullptr when the checks fail.
-    static std::shared_ptr<Texture> fromPng(std::string name, std::vector<std::uint8_t> bytes);
+    // A PNG held in memory, checked now and decoded on first use; nullptr (and the reason in
+    // `why`) when the checks fail or it is larger than kMaxSide.
+    static std::shared_ptr<Texture> fromPng(std::string name, std::vector<std::uint8_t> bytes,
+                                            std::string* why = nullptr);
     // The structure of a PNG: signature, a sane header first, intact chunks up to the end chunk.
     static bool pngLooksWhole(std::span<const std::uint8_t> bytes, int* width = nullptr,
                               int* height = nullptr, bool* mayHaveAlpha = nullptr);
@@ -80,7 +86,7 @@ struct Texture {
 };
 
 // The texture at an asset path without extension (".png" is tried), cached per world by path.
-// An absent asset gives nullptr silently; a corrupt file gives nullptr and one log line.
+// An absent asset gives nullptr silently; a corrupt or too large file gives nullptr and one log line.
 std::shared_ptr<Texture> loadTexture(World& world, std::string_view assetPath);
 
 // The world's cache of loaded textures by asset path (held by the world).

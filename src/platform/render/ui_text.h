@@ -22,6 +22,10 @@ class UIText : public Component {
     Vec4 color{1, 1, 1, 1};
     float fontSize = 32;
     Align alignment = Align::Left; // horizontal; lines are centred vertically in the rectangle
+
+    // What the game sets at run time (traced when the trace is on).
+    void setText(std::string value);
+    void setColor(const Vec4& value);
 };
 
 } // namespace platform

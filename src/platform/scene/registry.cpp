@@ -72,7 +72,7 @@ const FieldInfo* TypeInfo::field(std::string_view fieldName) const {
 void Registry::add(TypeInfo info) {
     Types& t = types();
     if (t.byName.count(info.name) || t.byType.count(info.type)) {
-        std::fprintf(stderr, "component type \"%s\" is registered twice\n", info.name.c_str());
+        std::fprintf(stderr, "trainspin: component type \"%s\" is registered twice\n", info.name.c_str());
         std::abort();
     }
     insert(t, std::move(info));

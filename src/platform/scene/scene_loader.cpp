@@ -40,6 +40,18 @@ class Loader final : public LoadContext {
     explicit Loader(World& world) : world_(world) {}
 
     SceneInfo run(std::string text, const fs::path& fileName) {
+        try {
+            return load(std::move(text), fileName);
+        } catch (const nlohmann::json::exception& e) {
+            // Every value is checked before it is read, so this is a fault of the loader; it
+            // still reaches the player as a scene error, never as an abort.
+            throw SceneError(docs_.empty() ? fileName.generic_string() : docs_.back()->name, {},
+                             prefix() + e.what());
+        }
+    }
+
+  private:
+    SceneInfo load(std::string text, const fs::path& fileName) {
         World::Current scope(world_);
         runStaticResets();
         std::error_code ec;
@@ -57,6 +69,7 @@ class Loader final : public LoadContext {
         return std::move(info_);
     }
 
+  public:
     // ---- LoadContext ------------------------------------------------------------------------
     [[noreturn]] void fail(const json& at, const std::string& message) override {
         for (auto& doc : docs_)

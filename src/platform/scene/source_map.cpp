@@ -21,6 +21,9 @@ struct SourceDocument::Node {
 namespace {
 
 // Walks text that the JSON parser has already accepted, noting where each value and key starts.
+// It reads every character through at(), which gives '\0' past the end, and skips comments and
+// whitespace exactly as the parser does; should the two still disagree, it stops with a syntax
+// error rather than read on.
 class Scanner {
   public:
     explicit Scanner(const std::string& text, const std::function<Position(std::size_t)>& pos)
@@ -32,11 +35,11 @@ class Scanner {
         skip();
         node.offset = i_;
         if (depth > kMaxDepth) throw SourceSyntaxError(pos_(i_), "values nested too deeply");
-        const char c = s_[i_];
+        const char c = at(i_);
         if (c == '{') {
             ++i_;
             skip();
-            if (s_[i_] == '}') {
+            if (at(i_) == '}') {
                 ++i_;
                 return;
             }
@@ -45,20 +48,20 @@ class Scanner {
                 const std::size_t keyAt = i_;
                 std::string key = string();
                 for (const auto& k : node.keys)
-                    if (k == key) throw SourceSyntaxError(pos_(keyAt), "duplicate key \"" + key + "\"");
+                    if (k == key) throw SourceSyntaxError(pos_(keyAt), "duplicate key " + quoted(key));
                 skip();
-                ++i_; // ':'
+                expect(':');
                 node.keys.push_back(std::move(key));
                 node.keyOffsets.push_back(keyAt);
                 node.values.emplace_back();
                 value(node.values.back(), depth + 1);
                 skip();
-                if (s_[i_++] == '}') return; // else ','
+                if (next(',', '}') == '}') return;
             }
         } else if (c == '[') {
             ++i_;
             skip();
-            if (s_[i_] == ']') {
+            if (at(i_) == ']') {
                 ++i_;
                 return;
             }
@@ -66,28 +69,52 @@ class Scanner {
                 node.elements.emplace_back();
                 value(node.elements.back(), depth + 1);
                 skip();
-                if (s_[i_++] == ']') return; // else ','
+                if (next(',', ']') == ']') return;
             }
         } else if (c == '"') {
             string();
+        } else if (c == '\0') {
+            lost();
         } else {
-            // number, true, false, null
-            while (i_ < s_.size() && !std::isspace(static_cast<unsigned char>(s_[i_])) && s_[i_] != ',' &&
-                   s_[i_] != ']' && s_[i_] != '}' && s_[i_] != '/')
+            // number, true, false, null: up to the character that ends them for the parser
+            while (i_ < s_.size() && isLiteral(s_[i_]))
                 ++i_;
         }
     }
 
   private:
+    char at(std::size_t i) const { return i < s_.size() ? s_[i] : '\0'; }
+    static bool isLiteral(char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || c == '-' || c == '+' || c == '.' ||
+               c == 'E';
+    }
+    [[noreturn]] void lost() const {
+        throw SourceSyntaxError(pos_(i_), "the scanner lost its place here (please report this file)");
+    }
+    void expect(char c) {
+        if (at(i_) != c) lost();
+        ++i_;
+    }
+    char next(char a, char b) {
+        const char c = at(i_);
+        if (c != a && c != b) lost();
+        ++i_;
+        return c;
+    }
+    // Whitespace and comments, as the parser skips them: a `//` comment ends at a line feed, a
+    // carriage return, a NUL or the end (the parser takes the ending character with it); a
+    // `/* */` comment ends after its `*/`.
     void skip() {
         while (i_ < s_.size()) {
             const char c = s_[i_];
             if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
                 ++i_;
-            } else if (c == '/' && i_ + 1 < s_.size() && s_[i_ + 1] == '/') {
-                while (i_ < s_.size() && s_[i_] != '\n')
+            } else if (c == '/' && at(i_ + 1) == '/') {
+                i_ += 2;
+                while (i_ < s_.size() && s_[i_] != '\n' && s_[i_] != '\r' && s_[i_] != '\0')
                     ++i_;
-            } else if (c == '/' && i_ + 1 < s_.size() && s_[i_ + 1] == '*') {
+                if (i_ < s_.size()) ++i_;
+            } else if (c == '/' && at(i_ + 1) == '*') {
                 const auto end = s_.find("*/", i_ + 2);
                 i_ = end == std::string::npos ? s_.size() : end + 2;
             } else {
@@ -96,23 +123,54 @@ class Scanner {
         }
     }
     std::string string() {
+        if (at(i_) != '"') lost();
         const std::size_t start = i_++;
         bool escaped = false;
-        while (s_[i_] != '"') {
+        while (i_ < s_.size() && s_[i_] != '"') {
             if (s_[i_] == '\\') {
                 escaped = true;
                 ++i_;
             }
             ++i_;
         }
+        if (i_ >= s_.size()) lost();
         ++i_;
         if (!escaped) return s_.substr(start + 1, i_ - start - 2);
         return nlohmann::json::parse(s_.substr(start, i_ - start)).get<std::string>();
+    }
+    static std::string quoted(const std::string& s) {
+        std::string q = "\"";
+        q += s;
+        q += '"';
+        return q;
     }
 
     const std::string& s_;
     const std::function<Position(std::size_t)>& pos_;
     std::size_t i_ = 0;
+};
+
+// Finds where the parser stopped when it threw an exception without a position (a number too
+// large for a double, say): the byte offset its SAX interface reports.
+struct ErrorFinder : nlohmann::json_sax<nlohmann::json> {
+    std::size_t at = 0;
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t position, const std::string& token,
+                     const nlohmann::json::exception&) override {
+        at = position - std::min(position, token.size()); // where the token starts
+        return false;
+    }
 };
 
 // "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error ..." -> "syntax error ..."
@@ -140,6 +198,13 @@ SourceDocument SourceDocument::parse(std::string text) {
         // `byte` is 1-based: the character the parser stopped at.
         const std::size_t at = e.byte > 0 ? e.byte - 1 : 0;
         throw SourceSyntaxError(doc.positionAt(at), plainMessage(e.what()));
+    } catch (const nlohmann::json::exception& e) {
+        // Reported without a position ("number overflow parsing '1e999'"): parse once more to
+        // find where.
+        ErrorFinder finder;
+        nlohmann::json::sax_parse(doc.text_, &finder, nlohmann::json::input_format_t::json, true,
+                                  /*ignore_comments=*/true);
+        throw SourceSyntaxError(doc.positionAt(finder.at), plainMessage(e.what()));
     }
     Node top;
     std::function<Position(std::size_t)> pos = [&doc](std::size_t o) { return doc.positionAt(o); };

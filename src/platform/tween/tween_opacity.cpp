@@ -29,7 +29,12 @@ constexpr FloatProperty kOpacity{
 } // namespace
 
 TweenId Tweens::fadeTo(GameObject& obj, float opacity, const TweenOptions& options) {
-    return floatTo({&obj, obj.getComponent<MeshRenderer>()}, kOpacity, opacity, options);
+    MeshRenderer* renderer = obj.getComponent<MeshRenderer>();
+    if (!renderer) {
+        logMissing("MeshRenderer on " + detail::quotedName(obj), "fadeTo");
+        return {};
+    }
+    return floatTo({&obj, renderer}, kOpacity, opacity, options);
 }
 
 } // namespace platform

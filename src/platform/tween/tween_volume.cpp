@@ -26,4 +26,9 @@ TweenId Tweens::volumeTo(AudioSource& source, float volume, const TweenOptions& 
     return floatTo({&source.gameObject(), &source}, kVolume, volume, options);
 }
 
+TweenId Tweens::volumeTo(const Ref<AudioSource>& source, float volume, const TweenOptions& options) {
+    AudioSource* s = source.orLog("volumeTo");
+    return s ? volumeTo(*s, volume, options) : TweenId{};
+}
+
 } // namespace platform

@@ -189,6 +189,31 @@ TweenId Tweens::floatTo(const TweenTarget& target, const FloatProperty& property
     return launch(s);
 }
 
+TweenId Tweens::moveTo(const Ref<GameObject>& obj, const Vec3& target, const TweenOptions& o) {
+    GameObject* g = obj.orLog("moveTo");
+    return g ? moveTo(*g, target, o) : TweenId{};
+}
+TweenId Tweens::moveBy(const Ref<GameObject>& obj, const Vec3& amount, const TweenOptions& o) {
+    GameObject* g = obj.orLog("moveBy");
+    return g ? moveBy(*g, amount, o) : TweenId{};
+}
+TweenId Tweens::rotateTo(const Ref<GameObject>& obj, const Vec3& eulerDegrees, const TweenOptions& o) {
+    GameObject* g = obj.orLog("rotateTo");
+    return g ? rotateTo(*g, eulerDegrees, o) : TweenId{};
+}
+TweenId Tweens::rotateBy(const Ref<GameObject>& obj, const Vec3& eulerDegrees, const TweenOptions& o) {
+    GameObject* g = obj.orLog("rotateBy");
+    return g ? rotateBy(*g, eulerDegrees, o) : TweenId{};
+}
+TweenId Tweens::value(const Ref<GameObject>& obj, float from, float to, const TweenOptions& o) {
+    GameObject* g = obj.orLog("value");
+    return g ? value(*g, from, to, o) : TweenId{};
+}
+TweenId Tweens::fadeTo(const Ref<GameObject>& obj, float opacity, const TweenOptions& o) {
+    GameObject* g = obj.orLog("fadeTo");
+    return g ? fadeTo(*g, opacity, o) : TweenId{};
+}
+
 bool Tweens::apply(Slot& s, double f, bool end) {
     Transform& t = s.object->transform();
     switch (s.kind) {

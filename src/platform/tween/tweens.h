@@ -8,6 +8,7 @@
 //                                      .onComplete = "determineRotation"});
 //   tw.value(obj, 1, 0, {.time = 3, .onUpdate = "speedTween"});  // speedTween(float) each step
 //   tw.stopAll();                                                  // everything stays put
+//   tw.moveTo(m_window, {0, 0, 0.5f});   // a Ref (ref.h) or pointer that may be missing
 //
 // Rules:
 // - Progress is measured on the game clock: a tween started at clock T is at its end in the
@@ -26,11 +27,15 @@
 //   runs. Tweens started afterwards (even within the same frame) run normally.
 // - A tween whose component has been removed ends quietly, without its completion call. A
 //   completion or update name that no component knows does nothing.
+// - Each kind also takes its object as a Ref (or a plain pointer): a missing one starts
+//   nothing, logs `missing object "junaikkuna" (moveTo)` and returns an empty id. A fade of an
+//   object without a renderer logs the same way.
 // - Storage is pooled: once the pool has grown to the number of tweens running at once,
 //   starting and ending tweens allocates nothing (method names up to 47 characters).
 #pragma once
 
 #include "platform/math.h"
+#include "platform/ref.h"
 #include "platform/tween/tween_options.h"
 #include "platform/tween/tween_property.h"
 
@@ -73,6 +78,15 @@ class Tweens {
     // Any float property (see tween_property.h) from its present value to `target`.
     TweenId floatTo(const TweenTarget& target, const FloatProperty& property, float to,
                     const TweenOptions& options = {});
+
+    // The same for a target that may be missing (see above).
+    TweenId moveTo(const Ref<GameObject>& obj, const Vec3& target, const TweenOptions& options = {});
+    TweenId moveBy(const Ref<GameObject>& obj, const Vec3& amount, const TweenOptions& options = {});
+    TweenId rotateTo(const Ref<GameObject>& obj, const Vec3& eulerDegrees, const TweenOptions& options = {});
+    TweenId rotateBy(const Ref<GameObject>& obj, const Vec3& eulerDegrees, const TweenOptions& options = {});
+    TweenId value(const Ref<GameObject>& obj, float from, float to, const TweenOptions& options = {});
+    TweenId fadeTo(const Ref<GameObject>& obj, float opacity, const TweenOptions& options = {});
+    TweenId volumeTo(const Ref<AudioSource>& source, float volume, const TweenOptions& options = {});
 
     void stop(TweenId id);
     void stopAll();

@@ -64,3 +64,11 @@ TEST(VorbisDecoder, TruncatedOrCorruptStreamsAreRejected) {
     EXPECT_FALSE(r.clip);
     EXPECT_FALSE(r.error.empty());
 }
+
+// Found by the fuzzer: intact pages whose comment header counts more comments than it holds.
+// stb_vorbis then frees pointers it never set; the decoder rejects the stream before it.
+TEST(VorbisDecoder, CommentLengthsPastTheHeaderAreRejectedBeforeDecoding) {
+    const auto r = platform::decodeAudio(fixture("comment_count_past_end.ogg"), "found");
+    EXPECT_FALSE(r.clip);
+    EXPECT_EQ(r.error, "bad Ogg Vorbis: the comment header's lengths run past its end");
+}

@@ -1,6 +1,7 @@
 #include "platform/audio/audio_decoder.h"
 #include "platform/audio/wav_decoder.h"
 
+#include "param_name.h"
 #include "wav_bytes.h"
 
 #include <gtest/gtest.h>
@@ -17,8 +18,9 @@ WavBytes validMono() {
     return WavBytes{}.pcm16({0.0f, 0.5f, -0.5f, 0.25f});
 }
 
-std::vector<std::uint8_t> bytesOf(const std::string& s) {
-    return {s.begin(), s.end()};
+// Every byte of a string literal but its closing NUL (the literal may hold NULs of its own).
+template <std::size_t N> std::vector<std::uint8_t> bytesOf(const char (&s)[N]) {
+    return {s, s + N - 1};
 }
 
 } // namespace
@@ -121,6 +123,7 @@ TEST(WavDecoder, ExtensibleFormatAndUnknownChunksAndTrailingBytes) {
 struct CorruptCase {
     const char* what;
     std::vector<std::uint8_t> bytes;
+    const char* says = ""; // part of the reason, where it matters which check caught the file
 };
 
 class CorruptWav : public testing::TestWithParam<CorruptCase> {};
@@ -131,13 +134,15 @@ TEST_P(CorruptWav, IsRejectedWithAReason) {
     EXPECT_FALSE(r.clip) << c.what;
     EXPECT_FALSE(r.error.empty()) << c.what;
     EXPECT_EQ(r.error.find('\n'), std::string::npos) << "one line: " << r.error;
-    std::printf("  %-34s -> %s\n", c.what, r.error.c_str());
+    EXPECT_NE(r.error.find(c.says), std::string::npos) << c.what << ": " << r.error;
 }
 
 std::vector<CorruptCase> corruptCases() {
     std::vector<CorruptCase> cases;
     const auto good = validMono().build();
-    auto add = [&](const char* what, std::vector<std::uint8_t> b) { cases.push_back({what, std::move(b)}); };
+    auto add = [&](const char* what, std::vector<std::uint8_t> b, const char* says = "") {
+        cases.push_back({what, std::move(b), says});
+    };
     auto with = [&](auto edit) {
         WavBytes w = validMono();
         edit(w);
@@ -146,8 +151,8 @@ std::vector<CorruptCase> corruptCases() {
 
     add("empty file", {});
     add("only 'RIFF'", bytesOf("RIFF"));
-    add("11 bytes", std::vector<std::uint8_t>(good.begin(), good.begin() + 11));
-    add("not WAVE", bytesOf("RIFF\x04\0\0\0AVI "));
+    add("11 bytes", std::vector<std::uint8_t>(good.begin(), good.begin() + 11), "shorter than a RIFF header");
+    add("not WAVE", bytesOf("RIFF\x04\0\0\0AVI "), "not a RIFF/WAVE file");
     add("truncated in the fmt chunk", std::vector<std::uint8_t>(good.begin(), good.begin() + 30));
     add("truncated in the data", std::vector<std::uint8_t>(good.begin(), good.end() - 3));
     add("truncated after the header", std::vector<std::uint8_t>(good.begin(), good.begin() + 44));
@@ -179,13 +184,7 @@ std::vector<CorruptCase> corruptCases() {
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CorruptWav, testing::ValuesIn(corruptCases()),
-                         [](const testing::TestParamInfo<CorruptCase>& info) {
-                             std::string name;
-                             for (const char* p = info.param.what; *p; ++p)
-                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, CorruptWav, testing::ValuesIn(corruptCases()), testparam::ByWhat{});
 
 TEST(WavDecoder, TooLongAfterResamplingIsRejected) {
     WavBytes w;

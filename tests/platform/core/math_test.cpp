@@ -1,5 +1,7 @@
 #include "platform/math.h"
 
+#include "param_name.h"
+
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -37,7 +39,11 @@ INSTANTIATE_TEST_SUITE_P(Table, EulerRoundTrip,
                                          EulerCase{{-10, 200, 350}, {350, 200, 350}},
                                          EulerCase{{30, 0, 0}, {30, 0, 0}}, EulerCase{{0, 45, 0}, {0, 45, 0}},
                                          EulerCase{{0, 0, 3620}, {0, 0, 20}},
-                                         EulerCase{{277, 90, -90}, {277, 90, 270}}));
+                                         EulerCase{{277, 90, -90}, {277, 90, 270}}),
+                         [](const auto& info) {
+                             const Vec3& v = info.param.in;
+                             return testparam::name(v.x, v.y, v.z);
+                         });
 
 TEST(Euler, OrderIsZThenXThenY) {
     // q = qY * qX * qZ: the z turn applies first. Rotating x by (0, 90, 90): z takes x to

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -131,6 +133,109 @@ TEST_F(RoutineTest, StopAllRoutines) {
     d->stopAllRoutines();
     frames(20);
     EXPECT_EQ(d->events.size(), 1u);
+}
+
+// A component that starts a routine from its own update(), in a given frame.
+struct Starter : Component {
+    std::vector<std::string> events;
+    std::uint64_t startAt = 2;
+    std::function<Routine(Starter&)> make;
+    void mark(const std::string& s) { events.push_back(s + "@" + std::to_string(world().time().frameCount)); }
+    void update() override {
+        if (world().time().frameCount == startAt) startRoutine(make(*this));
+    }
+};
+
+TEST(RoutineInFrame, AWaitBegunInUpdateNeverEndsInThatFrame) {
+    struct Case {
+        const char* what;
+        std::function<Routine(Starter&)> make;
+    };
+    const Case cases[] = {
+        {"one frame",
+         [](Starter& s) -> Routine {
+             s.mark("begin");
+             co_await nextFrame();
+             s.mark("end");
+         }},
+        {"zero seconds",
+         [](Starter& s) -> Routine {
+             s.mark("begin");
+             co_await wait(0.0);
+             s.mark("end");
+         }},
+        {"one frame's time",
+         [](Starter& s) -> Routine {
+             s.mark("begin");
+             co_await wait(1.0 / 60);
+             s.mark("end");
+         }},
+    };
+    for (const Case& c : cases)
+        for (std::uint64_t at : {1u, 2u}) {
+            World w;
+            auto& st = w.createObject("x").addComponent<Starter>();
+            st.startAt = at;
+            st.make = c.make;
+            for (int i = 0; i < 5; ++i)
+                w.step(1.0f / 60);
+            EXPECT_EQ(st.events, (std::vector<std::string>{"begin@" + std::to_string(at),
+                                                           "end@" + std::to_string(at + 1)}))
+                << c.what << ", started in frame " << at;
+        }
+}
+
+struct Thrower : Component {
+    int after = 0;
+    Routine failAtOnce() {
+        throw std::runtime_error("no conductor");
+        co_return;
+    }
+    Routine failLater() {
+        co_await wait(0.1);
+        std::vector<int> none;
+        (void)none.at(3);
+    }
+    Routine carryOn() {
+        co_await wait(0.2);
+        ++after;
+    }
+};
+
+TEST(RoutineErrors, AThrowingRoutineIsLoggedWithItsNameAndTheGameCarriesOn) {
+    World w;
+    w.log().setEcho(nullptr);
+    w.log().capture(true);
+    auto& t = w.createObject("spinCylinder").addComponent<Thrower>();
+    w.begin();
+    t.startRoutine(t.carryOn());
+    t.startRoutine(t.failAtOnce());
+    t.startRoutine(t.failLater());
+    ASSERT_EQ(w.log().lines().size(), 1u);
+    EXPECT_EQ(w.log().lines()[0], "routine \"failAtOnce\" failed: no conductor");
+    for (int i = 0; i < 20; ++i)
+        w.step(1.0f / 60);
+    ASSERT_EQ(w.log().lines().size(), 2u);
+    EXPECT_TRUE(w.log().lines()[1].starts_with("routine \"failLater\" failed: ")) << w.log().lines()[1];
+    EXPECT_EQ(t.after, 1);
+    EXPECT_EQ(w.runningRoutines(), 0u);
+}
+
+Routine freeRoutine(int) {
+    co_return;
+}
+
+TEST(RoutineName, IsTheFunctionsOwnName) {
+    Director d;
+    EXPECT_EQ(d.twoSteps(1).name(), "twoSteps");
+    EXPECT_EQ(d.named("x", 1).name(), "named");
+    EXPECT_EQ(freeRoutine(1).name(), "freeRoutine");
+    auto lambda = []() -> Routine { co_return; };
+    EXPECT_TRUE(lambda().name().ends_with("TestBody::lambda")) << lambda().name();
+    EXPECT_EQ(Routine().name(), "");
+    EXPECT_EQ(Routine::nameOf("platform::Routine spinnerHandler::startNormalSector(std::string)"),
+              "startNormalSector");
+    EXPECT_EQ(Routine::nameOf("platform::Routine bgScroller::speedUp()"), "speedUp");
 }
 
 } // namespace

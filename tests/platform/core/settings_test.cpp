@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -99,6 +101,103 @@ TEST_F(SettingsTest, CorruptFileIsKeptAsideOnTheFirstWrite) {
     EXPECT_TRUE(fs::exists(dir / "settings.ini.corrupt"));
     Settings after(file, &log);
     EXPECT_EQ(after.getInt("vormelsi", -1), 2);
+}
+
+TEST_F(SettingsTest, AFileOverSixtyFourKilobytesIsSetAsideNotRewritten) {
+    std::string big;
+    for (int i = 0; big.size() <= Settings::kMaxFileBytes; ++i)
+        big += "key" + std::to_string(i) + "=1\n";
+    writeRaw(big);
+    Settings s(file, &log);
+    EXPECT_EQ(s.getInt("key1", -1), -1);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("larger than 64 KB"), std::string::npos) << log.lines()[0];
+    EXPECT_TRUE(s.setInt("vormelsi", 2));
+    EXPECT_EQ(fs::file_size(dir / "settings.ini.corrupt"), big.size());
+    EXPECT_LT(fs::file_size(file), 100u);
+}
+
+TEST_F(SettingsTest, ASymbolicLinkIsWrittenThroughToItsTarget) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> links; // link -> where it points
+        std::string target;                                     // the file that gets the values
+    };
+    const Case cases[] = {
+        {"relative", {{"settings.ini", "real/s.ini"}}, "real/s.ini"},
+        {"absolute", {{"settings.ini", "@real/s.ini"}}, "real/s.ini"},
+        {"a chain", {{"settings.ini", "l2"}, {"l2", "real/s.ini"}}, "real/s.ini"},
+        {"dangling", {{"settings.ini", "real/new.ini"}}, "real/new.ini"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir);
+        fs::create_directories(dir / "real");
+        if (std::string(c.target) == "real/s.ini") std::ofstream(dir / c.target) << "other=7\n";
+        for (const auto& [link, to] : c.links)
+            fs::create_symlink(to[0] == '@' ? dir / to.substr(1) : fs::path(to), dir / link);
+        {
+            Settings s(file, &log);
+            EXPECT_TRUE(s.setInt("vormelsi", 3)) << c.what;
+        }
+        EXPECT_TRUE(fs::is_symlink(file)) << c.what;
+        std::ifstream in(dir / c.target);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_NE(text.str().find("vormelsi=3"), std::string::npos) << c.what;
+        EXPECT_EQ(Settings(file, &log).getInt("vormelsi", -1), 3) << c.what;
+        EXPECT_EQ(Settings(file, &log).getInt("other", -1), c.target == "real/s.ini" ? 7 : -1) << c.what;
+    }
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(SettingsTest, WhatIsNotARegularFileIsLeftAlone) {
+    struct Case {
+        const char* what;
+        std::function<fs::path()> make;
+        fs::file_type type;
+    };
+    const Case cases[] = {
+        {"a FIFO (opening must not wait for a writer)",
+         [&] {
+             ::mkfifo((dir / "fifo").c_str(), 0600);
+             return dir / "fifo";
+         },
+         fs::file_type::fifo},
+        {"a character device", [] { return fs::path("/dev/null"); }, fs::file_type::character},
+        {"a folder",
+         [&] {
+             fs::create_directories(dir / "folder");
+             return dir / "folder";
+         },
+         fs::file_type::directory},
+        {"a link to a FIFO",
+         [&] {
+             ::mkfifo((dir / "fifo2").c_str(), 0600);
+             fs::create_symlink(dir / "fifo2", dir / "link");
+             return dir / "link";
+         },
+         fs::file_type::fifo},
+    };
+    for (const Case& c : cases) {
+        const fs::path at = c.make();
+        log.clear();
+        Settings s(at, &log);
+        EXPECT_FALSE(s.setInt("vormelsi", 4)) << c.what;
+        EXPECT_EQ(s.getInt("vormelsi", -1), 4) << c.what; // kept in memory
+        ASSERT_EQ(log.lines().size(), 1u) << c.what;
+        EXPECT_NE(log.lines()[0].find("is not a regular file"), std::string::npos) << log.lines()[0];
+        EXPECT_EQ(fs::status(at).type(), c.type) << c.what;
+    }
+}
+
+TEST_F(SettingsTest, TemporaryFilesOfAnInterruptedWriteAreRemovedAtTheStart) {
+    for (const char* name :
+         {"settings.ini.Ab12Cd", "settings.ini.corrupt", "settings.ini.abc", "other.ini.Ab12Cd"})
+        std::ofstream(dir / name) << "x=1\n";
+    Settings s(file, &log);
+    EXPECT_FALSE(fs::exists(dir / "settings.ini.Ab12Cd"));
+    for (const char* kept : {"settings.ini.corrupt", "settings.ini.abc", "other.ini.Ab12Cd"})
+        EXPECT_TRUE(fs::exists(dir / kept)) << kept;
 }
 
 TEST_F(SettingsTest, ValuesThatAreNotThirtyTwoBitIntegersAreAbsent) {

@@ -107,6 +107,46 @@ TEST_F(TextureFolder, AbsentIsSilentCorruptIsLoggedOnce) {
     }
 }
 
+// A whole PNG whose header declares another size (checksum made right): the size is refused
+// from the header, before any pixel is decoded.
+std::string withDeclaredSize(std::string png, std::uint32_t w, std::uint32_t h) {
+    const size_t ihdr = png.find("IHDR");
+    for (int i = 0; i < 4; ++i) {
+        png[ihdr + 4 + size_t(i)] = char(w >> (24 - 8 * i));
+        png[ihdr + 8 + size_t(i)] = char(h >> (24 - 8 * i));
+    }
+    const std::uint32_t crc = crc32(png.substr(ihdr, 4 + 13));
+    for (int i = 0; i < 4; ++i)
+        png[ihdr + 17 + size_t(i)] = char(crc >> (24 - 8 * i));
+    return png;
+}
+
+TEST_F(TextureFolder, PicturesLargerThanTheCapAreRefusedWithOneLogLine) {
+    writePng("small");
+    const std::string png = readBytes("small");
+    struct Case {
+        std::uint32_t w, h;
+        bool loads;
+    };
+    for (const Case& c :
+         {Case{4096, 4096, true}, Case{4097, 16, false}, Case{16, 4097, false}, Case{16384, 16384, false}}) {
+        const std::string size = std::to_string(c.w) + "x" + std::to_string(c.h);
+        const std::string name = "picture" + size;
+        writeBytes(name, withDeclaredSize(png, c.w, c.h));
+        world.log().clear();
+        auto t = loadTexture(world, "Textures/" + name);
+        EXPECT_EQ(t != nullptr, c.loads) << name;
+        if (c.loads) {
+            EXPECT_EQ(t->width, int(c.w));
+            EXPECT_TRUE(world.log().lines().empty());
+            continue;
+        }
+        ASSERT_EQ(world.log().lines().size(), 1u) << name;
+        EXPECT_NE(world.log().lines()[0].find(size + " pixels, larger than 4096x4096"), std::string::npos)
+            << world.log().lines()[0];
+    }
+}
+
 TEST_F(TextureFolder, DecodedOnFirstUseAndAgainAfterRelease) {
     writePng("asema_red");
     auto t = loadTexture(world, "Textures/asema_red");

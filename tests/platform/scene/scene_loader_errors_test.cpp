@@ -1,5 +1,6 @@
 // Every kind of fault in a scene file stops the load with the file, line and column of the
 // offending value (or key) and a message that names it.
+#include "param_name.h"
 #include "scene_test_types.h"
 
 #include "platform/scene/scene_loader.h"
@@ -46,6 +47,16 @@ const std::string kComp = "    {\"name\": \"a\", \"components\": [\n      ";
 
 const Case kCases[] = {
     {"malformed JSON", "{\n  \"objects\": [\n    {\"name\": \"a\",}\n  ]\n}\n", {}, "}\n  ]", "syntax error"},
+    {"a number too large for a double",
+     objects("    {\"name\": \"a\", \"transform\": {\"position\": [0, 1e999, 0]}}"),
+     {},
+     "1e999",
+     "number overflow parsing '1e999'"},
+    {"a comment ending in a carriage return, then a fault",
+     "{\"objects\": [] // note\r, \"objcts\": []}",
+     {},
+     "\"objcts\"",
+     "unknown key \"objcts\" in a scene file"},
     {"a key given twice",
      "{\n  \"objects\": [],\n  \"objects\": []\n}\n",
      {},
@@ -232,12 +243,7 @@ TEST_P(LoaderErrors, NameFileLineAndColumn) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Each, LoaderErrors, testing::ValuesIn(kCases), [](const auto& info) {
-    std::string n;
-    for (const char* p = info.param.what; *p; ++p)
-        n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    return n;
-});
+INSTANTIATE_TEST_SUITE_P(Each, LoaderErrors, testing::ValuesIn(kCases), testparam::ByWhat{});
 
 TEST(LoaderErrors, ColumnsCountCharactersNotBytes) {
     platform::World world;

@@ -3,8 +3,18 @@
 #include "platform/audio/mixer.h"
 
 #include <SDL2/SDL.h>
+#include <alsa/asoundlib.h>
 
 namespace platform::sdl {
+
+namespace {
+
+// ALSA writes lines of its own on stderr for each device it tries and cannot open (a dozen on
+// a machine without a sound card). SDL reports the outcome, which the game logs once; the
+// library's lines are dropped. SDL loads the same libasound, so the handler applies to it.
+void dropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+} // namespace
 
 void AudioDevice::pull(void* self, std::uint8_t* stream, int bytes) {
     auto* d = static_cast<AudioDevice*>(self);
@@ -13,6 +23,7 @@ void AudioDevice::pull(void* self, std::uint8_t* stream, int bytes) {
 
 bool AudioDevice::open(std::string* reason) {
     if (device_) return true;
+    snd_lib_error_set_handler(&dropAlsaMessage);
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             if (reason) *reason = std::string("no audio driver: ") + SDL_GetError();

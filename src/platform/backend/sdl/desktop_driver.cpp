@@ -4,11 +4,13 @@
 #include "platform/backend/sdl/audio_device.h"
 #include "platform/input/input.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/texture.h"
 #include "platform/render/ui_hit_test.h"
 #include "platform/render/view.h"
 #include "platform/world.h"
 
 #include <SDL2/SDL.h>
+#include <stb/stb_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -111,6 +113,13 @@ bool DesktopDriver::open(std::string* reason) {
         // No thread: they decode when first drawn.
     }
 
+    // Without XDG_RUNTIME_DIR no Wayland display can be reached, and trying prints a line of
+    // libwayland's own on stderr: then only X11 is left.
+    if (!SDL_GetHint(SDL_HINT_VIDEODRIVER) && !std::getenv("WAYLAND_DISPLAY") &&
+        !std::getenv("XDG_RUNTIME_DIR")) {
+        if (!std::getenv("DISPLAY")) return fail("no display (set DISPLAY or WAYLAND_DISPLAY)");
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("no display: ") + SDL_GetError());
     sdlVideo_ = true;
     // Without a display SDL falls back to a driver that shows nothing; a window there is no
@@ -123,24 +132,25 @@ bool DesktopDriver::open(std::string* reason) {
 
     std::uint32_t flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    for (int depthBits : {24, 16}) {
-        SDL_GL_ResetAttributes();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBits);
-        window_ = SDL_CreateWindow(options_.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   windowedWidth_, windowedHeight_, flags);
-        if (window_) {
-            context_ = SDL_GL_CreateContext(sdlWindow(window_));
-            if (context_) break;
-            SDL_DestroyWindow(sdlWindow(window_));
-            window_ = nullptr;
-        }
+    if (!createWindow(flags) && driver && std::strcmp(driver, "x11") == 0 &&
+        !SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE)) {
+        // Some X servers offer GLES contexts through GLX and then fail to make one, where
+        // EGL on the same display works. SDL reads the hint when it loads the GL library.
+        const std::string glx = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        sdlVideo_ = false;
+        SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, "1", SDL_HINT_OVERRIDE);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("no OpenGL ES 2 window: " + glx);
+        sdlVideo_ = true;
+        if (!createWindow(flags))
+            return fail("no OpenGL ES 2 window: GLX: " + glx + "; EGL: " + SDL_GetError());
     }
     if (!window_ || !context_) return fail(std::string("no OpenGL ES 2 window: ") + SDL_GetError());
+    setWindowIcon();
     fullscreen_ = options_.fullscreen;
+    muted_ = s.getInt("sound.muted", 0) != 0;
+    world_.mixer().setMuted(muted_);
+    muteIcon_ = loadTexture(world_, "Textures/ui_muted");
     SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0);
     int fps = options_.maxFps;
     if (fps <= 0) {
@@ -166,6 +176,53 @@ bool DesktopDriver::open(std::string* reason) {
     return true;
 }
 
+bool DesktopDriver::createWindow(std::uint32_t flags) {
+    for (int depthBits : {24, 16}) {
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBits);
+        window_ = SDL_CreateWindow(options_.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   windowedWidth_, windowedHeight_, flags);
+        if (window_) {
+            context_ = SDL_GL_CreateContext(sdlWindow(window_));
+            if (context_) return true;
+            SDL_DestroyWindow(sdlWindow(window_));
+            window_ = nullptr;
+        }
+    }
+    return false;
+}
+
+void DesktopDriver::setWindowIcon() {
+    const auto file = world_.assets().resolve("icon/trainspin", {".png"});
+    if (!file) return;
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(file->c_str(), &w, &h, &channels, 4);
+    if (!pixels) return;
+    if (SDL_Surface* icon =
+            SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32)) {
+        SDL_SetWindowIcon(sdlWindow(window_), icon);
+        SDL_FreeSurface(icon);
+    }
+    stbi_image_free(pixels);
+}
+
+void DesktopDriver::addMuteIcon(int w, int h) {
+    if (!muteIcon_) return;
+    // In the top right corner, a fifteenth of the screen's shorter side (32 pixels at least).
+    const float side = std::max(32.0f, float(std::min(w, h)) / 15), margin = side / 3;
+    const Vec2 corner{float(w) - margin, float(h) - margin};
+    list_.ui.push_back({UIDraw::Kind::Image,
+                        {corner - Vec2{side, side}, corner},
+                        {1, 1, 1, 1},
+                        muteIcon_.get(),
+                        nullptr,
+                        1});
+}
+
 void DesktopDriver::drawableSize(int& w, int& h) const {
     SDL_GL_GetDrawableSize(sdlWindow(window_), &w, &h);
     w = std::max(w, 1);
@@ -181,7 +238,11 @@ void DesktopDriver::apply(const WindowAction& a) {
     if (a.toggleMute) {
         muted_ = !muted_;
         world_.mixer().setMuted(muted_);
+        world_.settings().setInt("sound.muted", muted_ ? 1 : 0);
     }
+    if (a.toggleDiagnostics)
+        for (const auto& o : world_.objects())
+            if (o->tag() == kDiagnosticsTag) o->setActive(!o->activeSelf());
     if (a.minimised && !minimised_) {
         minimised_ = true;
         world_.mixer().setPaused(true);
@@ -251,13 +312,15 @@ bool DesktopDriver::frame(const Hooks& hooks) {
     int w = 0, h = 0;
     drawableSize(w, h);
     buildDrawList(world_, mainView(world_, {float(w), float(h)}), list_);
+    if (muted_) addMuteIcon(w, h);
     gl_->render(list_, w, h);
     SDL_GL_SwapWindow(sdlWindow(window_));
     pace();
     if (presented_++ == 0) {
         firstPresent_ = std::chrono::steady_clock::now();
         if (std::getenv("TRAINSPIN_STARTUP_REPORT"))
-            std::fprintf(stderr, "first frame presented %.0f ms after the start\n", processAge() * 1000);
+            std::fprintf(stderr, "trainspin: first frame presented %.0f ms after the start\n",
+                         processAge() * 1000);
     }
     // The sound card opens once the first picture is up (it takes a while); until then the
     // mixer is pulled silently, so the game's sounds keep their time.

@@ -15,7 +15,12 @@
 //
 // Window: resizable, 1280 x 720 at first, then the size it had when the game last closed
 // (integer settings "window.width" and "window.height"); F11 toggles fullscreen, Escape leaves
-// it, M mutes the sound.
+// it, M mutes the sound, F3 shows or hides the objects tagged "Diagnostics" (the frame rate).
+// The window shows the game's icon (assets "icon/trainspin.png").
+// Mute: remembered in the setting "sound.muted" (0 or 1); while muted, a small loudspeaker
+// icon (Textures/ui_muted) shows in the top right corner.
+// Graphics: OpenGL ES 2 through SDL. On X11, where the GLX path gives no GLES context, the
+// window is tried once more through EGL before giving up.
 // Time: a frame that stalled (a dragged window, a slow disk) counts as at most 0.1 s of game
 // time, so the game never jumps ahead; while the window is minimised game time and sound stop.
 // Ending: closing the window, SIGINT or SIGTERM (SDL turns both into a quit event) end the
@@ -40,6 +45,7 @@
 
 namespace platform {
 class World;
+struct Texture;
 }
 
 namespace platform::sdl {
@@ -62,6 +68,7 @@ class DesktopDriver {
     static constexpr float kMaxFrameStep = 0.1f; // seconds of game time a stalled frame may take
     static constexpr int kDefaultWidth = 1280;
     static constexpr int kDefaultHeight = 720;
+    static constexpr const char* kDiagnosticsTag = "Diagnostics"; // what F3 shows and hides
 
     DesktopDriver(World& world, DesktopOptions options);
     ~DesktopDriver();
@@ -98,6 +105,9 @@ class DesktopDriver {
     void openSound();
     void pace();
     void drawableSize(int& w, int& h) const;
+    bool createWindow(std::uint32_t flags);
+    void setWindowIcon();
+    void addMuteIcon(int w, int h);
 
     World& world_;
     DesktopOptions options_;
@@ -106,6 +116,7 @@ class DesktopDriver {
     bool sdlVideo_ = false;
     std::unique_ptr<gles::GlRenderer> gl_;
     std::unique_ptr<AudioDevice> audio_;
+    std::shared_ptr<const Texture> muteIcon_;
     EventTranslator events_;
     UIClicks clicks_;
     DrawList list_;

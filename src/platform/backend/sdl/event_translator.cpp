@@ -79,6 +79,7 @@ WindowAction EventTranslator::translate(const SDL_Event& e, Input& input) {
             for (const auto& f : fingers_)
                 input.touchCancel(f.id, seconds(e.window.timestamp));
             fingers_.clear();
+            mouseFinger_ = -1;
             break;
         default:
             break;
@@ -89,8 +90,10 @@ WindowAction EventTranslator::translate(const SDL_Event& e, Input& input) {
         if (e.key.keysym.sym == SDLK_F11) a.toggleFullscreen = true;
         if (e.key.keysym.sym == SDLK_ESCAPE) a.leaveFullscreen = true;
         if (e.key.keysym.sym == SDLK_m) a.toggleMute = true;
+        if (e.key.keysym.sym == SDLK_F3) a.toggleDiagnostics = true;
         break;
     case SDL_FINGERDOWN: {
+        if (e.tfinger.touchId == kMouseDevice) break; // touches made from the mouse: it counts as itself
         if (fingerFor(e.tfinger.touchId, e.tfinger.fingerId) >= 0) break; // already down
         const int id = claimFinger(e.tfinger.touchId, e.tfinger.fingerId);
         input.touchDown(id, touchPixels(e.tfinger.x, e.tfinger.y), seconds(e.tfinger.timestamp));
@@ -110,13 +113,29 @@ WindowAction EventTranslator::translate(const SDL_Event& e, Input& input) {
     }
     case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-        input.mouseMove(mousePixels(e.motion.x, e.motion.y));
+        if (mouseFinger_ >= 0)
+            input.touchMove(mouseFinger_, mousePixels(e.motion.x, e.motion.y), seconds(e.motion.timestamp));
+        else
+            input.mouseMove(mousePixels(e.motion.x, e.motion.y));
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         if (e.button.which == SDL_TOUCH_MOUSEID) break;
+        const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        const Vec2 at = mousePixels(e.button.x, e.button.y);
         const int b = buttonIndex(e.button.button);
-        if (b >= 0) input.mouseButton(e.type == SDL_MOUSEBUTTONDOWN, mousePixels(e.button.x, e.button.y), b);
+        if (b == 0 && down && mouseFinger_ < 0 && fingers_.empty()) {
+            // A left-button drag is finger 0, so swipes work with a mouse; finger 0 also drives
+            // the pointer and button 0.
+            mouseFinger_ = claimFinger(kMouseDevice, 0);
+            input.touchDown(mouseFinger_, at, seconds(e.button.timestamp));
+        } else if (b == 0 && !down && mouseFinger_ >= 0) {
+            input.touchUp(mouseFinger_, at, seconds(e.button.timestamp));
+            releaseFinger(mouseFinger_);
+            mouseFinger_ = -1;
+        } else if (b >= 0) {
+            input.mouseButton(down, at, b);
+        }
         break;
     }
     default:

@@ -7,7 +7,10 @@
 // touches' delta times come from the events, not from the frame.
 // Mouse: the left button is button 0, right 1, middle 2; positions flip to y up. SDL also
 // makes mouse events out of touches (which == SDL_TOUCH_MOUSEID): those are dropped, since
-// the input model already drives the pointer and button 0 from finger 0.
+// the input model already drives the pointer and button 0 from finger 0. A left-button drag
+// begun while no finger is down is itself a touch, finger 0 (down, moves and up, with the
+// events' timestamps), so a swipe works with a mouse; the touches SDL may make from the mouse
+// are dropped, so each counts once. With a finger down the left button is a plain button.
 // Losing the window's focus cancels the fingers that are down.
 //
 //   EventTranslator tr;
@@ -37,6 +40,7 @@ struct WindowAction {
     bool toggleFullscreen = false; // F11
     bool leaveFullscreen = false;  // Escape
     bool toggleMute = false;       // M
+    bool toggleDiagnostics = false; // F3
     bool minimised = false;
     bool restored = false;
     bool resized = false; // the new size is in windowWidth()/windowHeight()
@@ -66,8 +70,12 @@ class EventTranslator {
     Vec2 touchPixels(float nx, float ny) const;
     Vec2 mousePixels(int x, int y) const;
 
+    // The device id of the left-button drag's finger; SDL's own id for touches made from the mouse.
+    static constexpr SDL_TouchID kMouseDevice = SDL_MOUSE_TOUCHID;
+
     int width_ = 1280, height_ = 720;
     std::vector<Finger> fingers_;
+    int mouseFinger_ = -1; // the input's finger id of a left-button drag, or -1
 };
 
 } // namespace platform::sdl

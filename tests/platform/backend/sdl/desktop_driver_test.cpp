@@ -119,6 +119,9 @@ TEST_F(Desktop, APressAndReleaseOverAButtonClicksItAndMMutes) {
             e.button.x = 160;
             e.button.y = 100;
         });
+    // The left button is finger 0: a press and release within one frame end the touch in the
+    // next frame, as a quick tap does.
+    driver->frame();
     driver->frame();
     EXPECT_EQ(watcher->clicks, 1);
 

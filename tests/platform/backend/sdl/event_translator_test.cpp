@@ -23,10 +23,12 @@ SDL_Event finger(std::uint32_t type, SDL_FingerID id, float x, float y, std::uin
     e.tfinger.y = y;
     return e;
 }
-SDL_Event mouseButton(std::uint32_t type, std::uint8_t button, int x, int y, std::uint32_t which = 0) {
+SDL_Event mouseButton(std::uint32_t type, std::uint8_t button, int x, int y, std::uint32_t which = 0,
+                      std::uint32_t ms = 0) {
     SDL_Event e;
     std::memset(&e, 0, sizeof e);
     e.type = type;
+    e.button.timestamp = ms;
     e.button.which = which;
     e.button.button = button;
     e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
@@ -34,10 +36,11 @@ SDL_Event mouseButton(std::uint32_t type, std::uint8_t button, int x, int y, std
     e.button.y = y;
     return e;
 }
-SDL_Event mouseMotion(int x, int y, std::uint32_t which = 0) {
+SDL_Event mouseMotion(int x, int y, std::uint32_t which = 0, std::uint32_t ms = 0) {
     SDL_Event e;
     std::memset(&e, 0, sizeof e);
     e.type = SDL_MOUSEMOTION;
+    e.motion.timestamp = ms;
     e.motion.which = which;
     e.motion.x = x;
     e.motion.y = y;
@@ -133,6 +136,57 @@ TEST_F(Translate, ATouchWithItsSynthesisedMouseEventsCountsOnce) {
     EXPECT_FALSE(input.getMouseButtonDown(0));
     EXPECT_EQ(input.mousePosition(), Vec2(500, 250));
     EXPECT_EQ(input.touchCount(), 0) << "the mouse events made no touch";
+}
+
+TEST_F(Translate, ALeftButtonDragIsFingerZeroWithTheEventsTimes) {
+    frame(1.0, {mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 400, 0, 1000)});
+    ASSERT_EQ(input.touchCount(), 1);
+    EXPECT_EQ(input.getTouch(0).fingerId, 0);
+    EXPECT_EQ(input.getTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(input.getTouch(0).position, Vec2(100, 99));
+    EXPECT_TRUE(input.getMouseButtonDown(0)) << "finger 0 drives button 0";
+    frame(1.016, {mouseMotion(150, 380, 0, 1010), mouseMotion(160, 370, 0, 1014)});
+    ASSERT_EQ(input.touchCount(), 1);
+    EXPECT_EQ(input.getTouch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(input.getTouch(0).deltaPosition, Vec2(60, 30));
+    EXPECT_NEAR(input.getTouch(0).deltaTime, 0.004, 1e-6) << "from the events' own times";
+    EXPECT_EQ(input.mousePosition(), Vec2(160, 129));
+    frame(1.033, {mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 160, 370, 0, 1030)});
+    ASSERT_EQ(input.touchCount(), 1);
+    EXPECT_EQ(input.getTouch(0).phase, TouchPhase::Ended);
+    EXPECT_NEAR(input.getTouch(0).deltaTime, 0.016, 1e-6);
+    EXPECT_TRUE(input.getMouseButtonUp(0));
+    frame(1.05, {mouseMotion(300, 300, 0, 1040)});
+    EXPECT_EQ(input.touchCount(), 0) << "moves without the button are the pointer's alone";
+    EXPECT_EQ(input.mousePosition(), Vec2(300, 199));
+}
+
+TEST_F(Translate, WithATouchDownTheLeftButtonIsAPlainButtonAndEveryTouchCountsOnce) {
+    frame(1.0, {finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f, 1000)});
+    frame(1.016,
+          {mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 10, 0, 1010), mouseMotion(20, 20, 0, 1012)});
+    ASSERT_EQ(input.touchCount(), 1) << "the real finger only";
+    EXPECT_TRUE(input.getMouseButton(0));
+    frame(1.033, {finger(SDL_FINGERUP, 5, 0.5f, 0.5f, 1030),
+                  mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 20, 20, 0, 1031)});
+    EXPECT_TRUE(input.getMouseButtonUp(0));
+    frame(1.05, {});
+    EXPECT_EQ(input.touchCount(), 0);
+    EXPECT_FALSE(input.getMouseButton(0));
+
+    // Touches that SDL makes from the mouse are the drag itself, not a second finger.
+    frame(1.066, {mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 500, 250, 0, 1060),
+                  finger(SDL_FINGERDOWN, 0, 0.5f, 0.5f, 1060, SDL_MOUSE_TOUCHID)});
+    EXPECT_EQ(input.touchCount(), 1);
+    // A real finger that comes down during a drag takes the next id.
+    frame(1.083, {finger(SDL_FINGERDOWN, 8, 0.1f, 0.1f, 1080)});
+    ASSERT_EQ(input.touchCount(), 2);
+    EXPECT_EQ(input.getTouch(1).fingerId, 1);
+    // Losing the focus cancels the drag with the fingers; the button's release then does nothing.
+    frame(1.1, {window(SDL_WINDOWEVENT_FOCUS_LOST)});
+    frame(1.116, {mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 500, 250, 0, 1110)});
+    EXPECT_EQ(input.touchCount(), 0);
+    EXPECT_FALSE(input.getMouseButton(0));
 }
 
 TEST_F(Translate, MouseButtonsAndPointer) {

@@ -1,0 +1,43 @@
+// What the parallax scrollers share: the per-frame slide of a layer along the main camera's
+// right-hand axis with its jump back by one tile, and the speed ramps.
+//
+//   void bgScroller::update() { scenery::slideAndWrap(*this, speed, m_startPosition, tileSizeX); }
+//   platform::Routine bgScroller::speedUp() { return scenery::speedRamp(&speed, scenery::kRampsA.speedUp); }
+//
+// A ramp changes the speed by a fixed amount once per frame for a fixed number of frames: the
+// first change at once when it starts, the others one per frame, and it ends one frame after
+// its last change. It adds to whatever the speed holds; it neither sets an end value nor clamps.
+#pragma once
+
+#include "platform/component.h"
+#include "platform/math.h"
+#include "platform/routine.h"
+
+#include <cstdint>
+
+namespace scenery {
+
+struct Ramp {
+    std::int32_t steps;
+    float change; // per step
+};
+
+// The four ramps of one kind of layer.
+struct Ramps {
+    Ramp speedUp, speedUp2x, slowDown, slowDown2x;
+};
+
+// Row A: the hills, the layer "bg" and the terrain (+15, +30, -15, -30 in all).
+inline constexpr Ramps kRampsA{{150, 0.1f}, {300, 0.1f}, {200, -0.075f}, {250, -0.12f}};
+// Row B: the tiled clouds (+2, +4, -2, -4 in all).
+inline constexpr Ramps kRampsB{{200, 0.01f}, {200, 0.02f}, {200, -0.01f}, {200, -0.02f}};
+
+// Moves the layer by frame time x speed along the main camera's right-hand axis; once its world
+// x has reached start.x + tileSizeX it goes back to `start`. A tile size of 0 or less has no
+// end to reach, so the layer never jumps back; without a main camera the layer stays put.
+void slideAndWrap(platform::Component& layer, float speed, const platform::Vec3& start, float tileSizeX);
+
+// A new ramp of `*speed`, not yet running; the caller starts it (the director, on itself).
+platform::Routine speedRamp(float* speed, Ramp ramp);
+
+} // namespace scenery
