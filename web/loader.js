@@ -118,20 +118,29 @@
       console.error('trainspin: ?input must name a file of this site, got "' + name + '"');
       return Promise.resolve(null);
     }
-    return fetchBytes(url.href).then(function (bytes) { return bytes; }, function (e) {
+    // Under its own name, so that the game's messages name it.
+    var file = '/input/' + (url.pathname.split('/').pop().replace(/[^A-Za-z0-9._-]/g, '_') || 'script.input');
+    return fetchBytes(url.href).then(function (bytes) { return { file: file, bytes: bytes }; }, function (e) {
       console.error('trainspin: ?input: ' + e.message);
       return null;
     });
   }
 
   // The game catches no errors: a thrown one (a malformed input script, say) reaches here as
-  // the address of the error object, and the game tells its message.
+  // the address of the error object, and the game tells its message when it knows the kind.
   function reportError(e) {
-    if (typeof e === 'number' && Module.ccall) {
-      console.error('trainspin: ' + Module.ccall('trainspin_error_message', 'string', ['number'], [e]));
-    } else if (e !== 'unwind') {
-      console.error('trainspin: ' + (e && e.message ? e.message : e));
+    if (e === 'unwind') return;
+    var message = '';
+    if (typeof e === 'number' && Module.ccall && typeof ExceptionInfo === 'function') {
+      try {
+        message = Module.ccall('trainspin_error_message', 'string', ['number', 'number'],
+          [e, new ExceptionInfo(e).get_type()]);
+      } catch (ignored) { /* the game is gone */ }
+    } else if (e && e.message) {
+      message = e.message;
     }
+    console.error('trainspin: ' + (message ||
+      'the game stopped on an error (the desktop game names it: trainspin --headless --input FILE)'));
   }
   window.addEventListener('error', function (event) {
     if (typeof event.error === 'number') reportError(event.error);
@@ -171,8 +180,8 @@
     if (stored !== null) FS.writeFile(SETTINGS_FILE, stored);
     var args = queryArguments();
     if (done[2]) {
-      writeFile('/input/script.input', done[2]);
-      args.push('--input', '/input/script.input');
+      writeFile(done[2].file, done[2].bytes);
+      args.push('--input', done[2].file);
     }
     times.main = performance.now();
     try {

@@ -11,14 +11,15 @@
 #include "platform/backend/web/browser_page.h"
 #include "platform/backend/web/language_list.h"
 #include "platform/input/input.h"
+#include "platform/scene/scene_error.h"
 #include "platform/world.h"
 
 #include <emscripten/emscripten.h>
 
 #include <cstdio>
-#include <exception>
 #include <filesystem>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -78,10 +79,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* trainspin_where(const char* name) {
 }
 
 // The message of an error the game threw (this build catches none): the page passes the
-// thrown object, which is always one of the standard exceptions here (scene and input script
-// errors), and shows this.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* trainspin_error_message(const std::exception* thrown) {
-    return thrown ? thrown->what() : "";
+// thrown object and its type. Scene and input-script errors say what is wrong and where; any
+// other thrown thing gets "".
+extern "C" EMSCRIPTEN_KEEPALIVE const char* trainspin_error_message(const void* thrown,
+                                                                    const std::type_info* type) {
+    if (!thrown || !type) return "";
+    if (*type == typeid(app::ScriptError)) return static_cast<const app::ScriptError*>(thrown)->what();
+    if (*type == typeid(platform::SceneError))
+        return static_cast<const platform::SceneError*>(thrown)->what();
+    return "";
 }
 
 int main(int argc, char** argv) {
