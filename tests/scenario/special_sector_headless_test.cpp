@@ -12,7 +12,6 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
-#include <set>
 #include <sstream>
 #include <string>
 
@@ -54,7 +53,7 @@ int colourOfTexture(const std::string& name) {
 // The first seed with which the swipe at 18 s draws `episode`.
 std::uint32_t seedFor(int episode) {
     for (std::uint32_t seed = 1; seed <= 64; ++seed) {
-        PackagedGame game(kToTheStar, PackagedGame::Seed{seed});
+        PackagedGame game(kToTheStar, seed);
         game.runUntil(21);
         const auto drawn = game.events("episode");
         if (drawn.size() == 1 && drawn[0]["special"] == episode) return seed;
@@ -77,7 +76,7 @@ void expectSwipeableAt(PackagedGame& game, double at) {
 }
 
 TEST(SpecialSectorHeadless, TheSleepingDriverLeavesTheTrainByItself) {
-    PackagedGame game(kToTheStar + "42.5" + kSwipe, PackagedGame::Seed{seedFor(1)});
+    PackagedGame game(kToTheStar + "42.5" + kSwipe, seedFor(1));
     game.runUntil(21);
     expectEpisode(game, 1);
     game.runUntil(42);
@@ -102,7 +101,7 @@ TEST(SpecialSectorHeadless, ATicketTapCountsOnlyOnceTheTicketsAreOffered) {
                           "54.15 tap @popUpConfirmation\n"
                           "59.0" +
                           kSwipe,
-                      PackagedGame::Seed{seedFor(2)});
+                      seedFor(2));
     game.runUntil(21);
     expectEpisode(game, 2);
     game.runUntil(41.9);
@@ -137,7 +136,7 @@ TEST(SpecialSectorHeadless, ThePassingStationArrivesInTheColourItShowedAtTheTap)
                           "56.0 tap @popUpConfirmation\n"
                           "61.0" +
                           kSwipe,
-                      PackagedGame::Seed{seedFor(3)});
+                      seedFor(3));
     if (!game.hasAssets) GTEST_SKIP() << "the director tells the station's colour by its picture's name";
     int shownAtTap = -2;
     game.onEvent = [&](const nlohmann::json& e) {
@@ -169,7 +168,7 @@ TEST(SpecialSectorHeadless, TheSurpriseStationArrivesByItself) {
                           "43.1 tap @popUpConfirmation\n"
                           "48.0" +
                           kSwipe,
-                      PackagedGame::Seed{seedFor(4)});
+                      seedFor(4));
     game.runUntil(21);
     expectEpisode(game, 4);
     game.runUntil(42.5);
@@ -189,25 +188,19 @@ TEST(SpecialSectorHeadless, TheSurpriseStationArrivesByItself) {
     expectSwipeableAt(game, 48.0);
 }
 
-TEST(SpecialSectorHeadless, TheDemoGetsThroughTheSpecialSectorWhateverTheEpisode) {
-    // The demo's sixth spin lands on the star; its taps end every episode, and the wheel spins
-    // again at 96 s.
+TEST(SpecialSectorHeadless, TheDemoPlaysRoundAfterRoundWhateverTheEpisodes) {
     std::ifstream file(TRAINSPIN_SOURCE_DIR "/content/scene/demo.input");
     std::stringstream demo;
     demo << file.rdbuf();
-    std::set<int> episodes;
-    for (std::uint32_t seed = 1; seed <= 12 && episodes.size() < 4; ++seed) {
-        PackagedGame game(demo.str(), PackagedGame::Seed{seed});
-        game.runUntil(97);
-        const auto drawn = game.events("episode");
-        ASSERT_EQ(drawn.size(), 1u) << seed;
-        episodes.insert(drawn[0]["special"].get<int>());
-        EXPECT_EQ(game.count("routine", {{"name", "leaveTrain"}}), 1) << "seed " << seed;
-        const auto spins = game.events("spin");
-        ASSERT_FALSE(spins.empty());
-        EXPECT_GE(spins.back()["t"].get<double>(), 96) << "seed " << seed;
+    // Seeds 3 and 10 draw the sleeping driver in the first and in the second round.
+    for (std::uint32_t seed : {1u, 2u, 3u, 4u, 10u}) {
+        PackagedGame game(demo.str(), seed);
+        game.runUntil(165); // the demo's last spin rests at 158.6 s
+        EXPECT_EQ(game.events("episode").size(), 2u) << seed;
+        EXPECT_EQ(game.count("routine", {{"name", "leaveTrain"}}), 2) << seed;
+        EXPECT_EQ(game.events("rest").size(), 11u) << seed << ": nine numbered sectors and two stars";
+        EXPECT_FALSE(spinnerHandler::spinning) << seed;
     }
-    EXPECT_EQ(episodes, (std::set<int>{1, 2, 3, 4}));
 }
 
 } // namespace
