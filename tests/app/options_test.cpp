@@ -63,6 +63,18 @@ TEST(Options, Defaults) {
     EXPECT_FALSE(o.screen);
 }
 
+TEST(Options, ShortHelpFullscreenAndTheKeys) {
+    app::Options o;
+    ASSERT_FALSE(app::parseOptions({"-h", "--fullscreen"}, o));
+    EXPECT_TRUE(o.help);
+    EXPECT_TRUE(o.fullscreen);
+    EXPECT_TRUE(app::parseOptions({"-x"}, o)) << "no other short option";
+    const std::string usage = app::usageText();
+    for (const char* key :
+         {"F11", "Escape", "\n  M ", "F3", "-h, --help", "--fullscreen", "--headless --demo"})
+        EXPECT_NE(usage.find(key), std::string::npos) << key;
+}
+
 TEST(Options, Rejected) {
     const struct {
         std::vector<std::string> args;
