@@ -3,7 +3,13 @@
 #include "platform/render/camera.h"
 #include "platform/world.h"
 
+#include <cmath>
+
 namespace scenery {
+
+namespace {
+constexpr float kGrid = 65536;
+} // namespace
 
 void slideAndWrap(platform::Component& layer, float speed, const platform::Vec3& start, float tileSizeX) {
     platform::World& w = layer.world();
@@ -11,10 +17,20 @@ void slideAndWrap(platform::Component& layer, float speed, const platform::Vec3&
     if (!camera) return;
     const float d = w.time().deltaTime * speed;
     platform::Transform& t = layer.transform();
-    t.translate({d, 0, 0}, &camera->transform());
+    // The step along the camera's right-hand axis, put on a grid of 1/65536 unit: sums of such
+    // steps are exact within 256 units of the origin, so the tiles of a layer, which add the
+    // same steps at different places, stay exactly a tile apart and reach their ends together.
+    const platform::Vec3 step = platform::rotate(camera->transform().rotation(), {d, 0, 0});
+    t.translateWorld(glm::round(step * kGrid) / kGrid);
     // A tile of no width would put the end at the start itself: no jump at all, rather than
     // one every frame.
-    if (tileSizeX > 0 && t.position().x >= start.x + tileSizeX) t.setPosition(start);
+    if (!(tileSizeX > 0)) return;
+    const float x = t.position().x;
+    if (x < start.x + tileSizeX) return;
+    // Back by whole tiles, keeping what the layer went past the end: put back on the start
+    // itself, it would lose up to a frame's way at every jump, a visible hitch at speed. y and z
+    // go back to the start.
+    t.setPosition({start.x + std::fmod(x - start.x, tileSizeX), start.y, start.z});
 }
 
 platform::Routine speedRamp(float* speed, Ramp ramp) {

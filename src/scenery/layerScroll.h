@@ -33,8 +33,10 @@ inline constexpr Ramps kRampsA{{150, 0.1f}, {300, 0.1f}, {200, -0.075f}, {250, -
 inline constexpr Ramps kRampsB{{200, 0.01f}, {200, 0.02f}, {200, -0.01f}, {200, -0.02f}};
 
 // Moves the layer by frame time x speed along the main camera's right-hand axis; once its world
-// x has reached start.x + tileSizeX it goes back to `start`. A tile size of 0 or less has no
-// end to reach, so the layer never jumps back; without a main camera the layer stays put.
+// x has reached start.x + tileSizeX it goes back by whole tiles to `start`, plus what it went
+// past the end, so that its tiles stay a tile apart and the jump is not seen. A tile size of 0
+// or less has no end to reach, so the layer never jumps back; without a main camera the layer
+// stays put.
 void slideAndWrap(platform::Component& layer, float speed, const platform::Vec3& start, float tileSizeX);
 
 // A new ramp of `*speed`, not yet running; the caller starts it (the director, on itself).

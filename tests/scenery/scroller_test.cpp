@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 struct scrollerProbe {
     template <class T> static platform::Vec3 start(const T& s) { return s.m_startPosition; }
@@ -64,7 +66,8 @@ TEST(Scroller, EachKindStartsItsJumpsWhereItSaysAndJumpsBackByOneTile) {
         // The frame that reaches the end (greater or equal) jumps back.
         EXPECT_LT(last, c.wrapX) << c.kind;
         EXPECT_GE(last, c.wrapX - 1.001f) << c.kind;
-        EXPECT_EQ(w.at(layer).x, c.startX) << c.kind;
+        EXPECT_NEAR(w.at(layer).x, c.startX + (last + 1 - c.wrapX), 1e-3)
+            << c.kind << ": the start, and the way past the end";
         EXPECT_EQ(w.at(layer).y, 2) << c.kind;
     }
 }
@@ -83,6 +86,40 @@ TEST(Scroller, TheSlideFollowsTheCameraAndTheJumpResetsEveryCoordinate) {
     EXPECT_LT(w.at(layer).x, 69);
     EXPECT_GT(w.at(layer).y, 0) << "it has jumped back to y 0 at least once and climbed again";
     EXPECT_LT(w.at(layer).y, 69 * 0.58f);
+}
+
+// How far a distance is from a whole number of 50-unit tiles.
+float offTile(float distance) {
+    const float r = std::fmod(std::abs(distance), 50.0f);
+    return std::min(r, 50 - r);
+}
+
+TEST(Scroller, TheTilesOfALayerStayATileApartAndMoveEvenlyThroughTheirJumps) {
+    // Three cloud tiles, as the scene lays them out, at the speeds of the ride. At 10 units a
+    // second a tile's end falls exactly on a frame, where float sums decide the frame of the jump.
+    for (float speed : {10.0f, 14.0f, 45.0f}) {
+        SceneryWorld w;
+        std::vector<platform::GameObject*> tiles;
+        for (float x : {50.0f, 0.0f, -50.0f}) {
+            auto& o = w.object("clouds", {x, 9, 30});
+            o.addComponent<bgScrollerCloudTiled>().speed = speed;
+            tiles.push_back(&o);
+        }
+        w.begin();
+        w.frame();
+        for (int i = 0; i < 60 * 120; ++i) {
+            const float before = w.at(*tiles[0]).x;
+            w.frame();
+            const float step = std::fmod(w.at(*tiles[0]).x - before + 50, 50.0f);
+            ASSERT_NEAR(step, speed / 60, 1e-3) << speed << " at frame " << i << ": no hitch";
+            // Float sums at different places round differently: a hundredth of a unit in two
+            // minutes is a quarter of a pixel where the clouds are.
+            ASSERT_NEAR(offTile(w.at(*tiles[0]).x - w.at(*tiles[1]).x), 0, 0.01)
+                << speed << " at frame " << i;
+            ASSERT_NEAR(offTile(w.at(*tiles[1]).x - w.at(*tiles[2]).x), 0, 0.01)
+                << speed << " at frame " << i;
+        }
+    }
 }
 
 TEST(Scroller, ANegativeSpeedMovesTheOtherWayAndNeverJumps) {
