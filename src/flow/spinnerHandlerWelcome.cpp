@@ -19,10 +19,6 @@
 
 namespace {
 
-void traceStart(const char* name) {
-    if (platform::World* w = platform::World::current()) w->trace().emit("routine", {{"name", name}});
-}
-
 // The screen-shape table, tested from the top: the first row whose threshold the aspect
 // reaches applies. The last row takes every narrower screen.
 constexpr spinnerHandler::ScreenShape kScreenShapes[] = {
@@ -49,7 +45,6 @@ const spinnerHandler::ScreenShape& spinnerHandler::screenShape(double aspect) {
 }
 
 platform::Routine spinnerHandler::welcomeConductor() {
-    traceStart("welcomeConductor");
     platform::World& w = world();
     const platform::Ref<MovingConductor> conductor = m_movingConductorScript;
     w.tweens().moveTo(platform::lookup(w, "button_start_outside"), {0, -15, 0},
@@ -84,7 +79,6 @@ platform::Routine spinnerHandler::welcomeConductor() {
 }
 
 platform::Routine spinnerHandler::leaveTrain(bool driversleeping) {
-    traceStart("leaveTrain");
     const platform::Ref<MovingConductor> conductor = m_movingConductorScript;
     if (!driversleeping) {
         platform::lookup(world(), "RedStationSpawn")
@@ -116,7 +110,6 @@ platform::Routine spinnerHandler::leaveTrain(bool driversleeping) {
 }
 
 platform::Routine spinnerHandler::aspectRatioCheck() {
-    traceStart("aspectRatioCheck");
     const platform::Ref<platform::Camera> camera =
         platform::Ref<platform::GameObject>(m_mainCamera, "object \"Main Camera\"").get<platform::Camera>();
     // Without a camera there is no aspect: the last row, as for the narrowest screens.
