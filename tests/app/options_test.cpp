@@ -31,7 +31,8 @@ TEST(Options, ValuesAsNextWordOrAfterEquals) {
                                     "--shot=3:b.png",
                                     "--audio-out",
                                     "o.wav",
-                                    "--check-scene"},
+                                    "--check-scene",
+                                    "--show-fps"},
                                    o));
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.until, 12.5);
@@ -49,6 +50,7 @@ TEST(Options, ValuesAsNextWordOrAfterEquals) {
     EXPECT_EQ(o.shots[1].file, "b.png");
     EXPECT_EQ(o.audioOut, "o.wav");
     EXPECT_TRUE(o.checkScene);
+    EXPECT_TRUE(o.showFps);
 }
 
 TEST(Options, Defaults) {

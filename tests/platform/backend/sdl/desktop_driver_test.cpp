@@ -149,6 +149,17 @@ TEST_F(Desktop, MuteIsRememberedForTheNextStart) {
     EXPECT_EQ(world.settings().getInt("sound.muted", 1), 0);
 }
 
+TEST_F(Desktop, F3ShowsAndHidesTheDiagnostics) {
+    auto& fps = world.createObject("HUDFPS");
+    fps.setTag("Diagnostics");
+    fps.setActive(false);
+    for (bool shown : {true, false}) {
+        push(SDL_KEYDOWN, [](SDL_Event& e) { e.key.keysym.sym = SDLK_F3; });
+        driver->frame();
+        EXPECT_EQ(fps.activeSelf(), shown);
+    }
+}
+
 TEST_F(Desktop, QuitEndsTheRunWithTheQuitCallsAndTheWindowSize) {
     push(SDL_QUIT, [](SDL_Event&) {});
     EXPECT_EQ(driver->run(), 0);
