@@ -103,7 +103,7 @@ TEST(Options, Rejected) {
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--fast"}, "unknown option \"--fast\" (see --help)"},
         {{"scene.json"}, "unknown option \"scene.json\" (see --help)"},
-        {{"--demo", "--input", "x"}, "--demo and --input both give the input; choose one"},
+        {{"--demo", "--input", "x"}, "--demo, --input and --monkey each give the input; choose one"},
     };
     for (const auto& c : cases) {
         app::Options o;

@@ -131,6 +131,17 @@ TEST_F(Desktop, APressAndReleaseOverAButtonClicksItAndMMutes) {
     EXPECT_TRUE(driver->muted());
 }
 
+TEST_F(Desktop, F3ShowsAndHidesTheDiagnostics) {
+    auto& fps = world.createObject("HUDFPS");
+    fps.setTag("Diagnostics");
+    fps.setActive(false);
+    for (bool shown : {true, false}) {
+        push(SDL_KEYDOWN, [](SDL_Event& e) { e.key.keysym.sym = SDLK_F3; });
+        driver->frame();
+        EXPECT_EQ(fps.activeSelf(), shown);
+    }
+}
+
 TEST_F(Desktop, MuteIsRememberedForTheNextStart) {
     push(SDL_KEYDOWN, [](SDL_Event& e) { e.key.keysym.sym = SDLK_m; });
     driver->frame();
@@ -147,17 +158,6 @@ TEST_F(Desktop, MuteIsRememberedForTheNextStart) {
     again.frame(); // draws without the icon from here on
     EXPECT_FALSE(again.muted());
     EXPECT_EQ(world.settings().getInt("sound.muted", 1), 0);
-}
-
-TEST_F(Desktop, F3ShowsAndHidesTheDiagnostics) {
-    auto& fps = world.createObject("HUDFPS");
-    fps.setTag("Diagnostics");
-    fps.setActive(false);
-    for (bool shown : {true, false}) {
-        push(SDL_KEYDOWN, [](SDL_Event& e) { e.key.keysym.sym = SDLK_F3; });
-        driver->frame();
-        EXPECT_EQ(fps.activeSelf(), shown);
-    }
 }
 
 TEST_F(Desktop, QuitEndsTheRunWithTheQuitCallsAndTheWindowSize) {
