@@ -8,6 +8,7 @@
 #include "app/paths.h"
 #include "app/run_checks.h"
 #include "app/trace_output.h"
+#include "localisation/languageManager.h"
 #include "platform/backend/headless/headless_driver.h"
 #include "platform/input/input.h"
 #include "platform/locale.h"
@@ -169,8 +170,9 @@ int run(const std::vector<std::string>& args, const fs::path& executable, const 
     world.setSettings(std::make_unique<platform::Settings>(
         o.settings.empty() ? platform::Settings::defaultPath() : fs::path(o.settings), &world.log()));
     trace.watchSettings(world);
-    world.setDeviceLanguage(o.deviceLanguage ? platform::languageFromLocale(*o.deviceLanguage)
-                                             : platform::systemLanguageFromEnvironment());
+    world.setDeviceLanguage(o.deviceLanguage
+                                ? platform::languageFromLocale(*o.deviceLanguage)
+                                : platform::systemLanguageFromEnvironment(languageManager::hasLanguage));
     const auto clockSeed =
         static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
     std::uint32_t seed = o.seed.value_or(o.headless || o.checkScene || o.monkey ? 1u : clockSeed);

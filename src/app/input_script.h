@@ -169,4 +169,8 @@ class InputScriptPlayer {
     std::priority_queue<Pending, std::vector<Pending>, ByFrame> byFrame_;
 };
 
+// Where an object shows on a screen of the input model's size: the centre of its interface
+// rectangle, else its position seen by the main camera; none without a camera.
+std::optional<platform::Vec2> screenPositionOf(platform::World& world, const platform::GameObject& object);
+
 } // namespace app

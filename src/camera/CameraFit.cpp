@@ -41,6 +41,10 @@ void CameraFit::apply() {
     if (aspect == fittedAspect_) return;
     fittedAspect_ = aspect;
     camera->fieldOfView = fitFor(aspect);
+    // Moved by the difference only, so that whatever else moves the camera keeps its part.
+    const platform::Vec3 offset = aspect < 1 ? portraitOffset : platform::Vec3{0, 0, 0};
+    transform().setLocalPosition(transform().localPosition() + offset - offset_);
+    offset_ = offset;
     if (mount) {
         const float k = halfTan(camera->fieldOfView) / halfTan(fieldOfView);
         mount->transform().setLocalScale({k, k, 1});
@@ -55,5 +59,6 @@ const platform::Registration<CameraFit> kReg{
         platform::field("maxHorizontalFov", &CameraFit::maxHorizontalFov),
         platform::field("minHorizontalFov", &CameraFit::minHorizontalFov),
         platform::field("mount", &CameraFit::mount),
+        platform::field("portraitOffset", &CameraFit::portraitOffset),
     }};
 } // namespace

@@ -10,11 +10,14 @@
 // changes, from `fieldOfView` (the vertical view between the two limits). What hangs on the
 // camera under `mount` keeps the size and place it has with `fieldOfView`: the mount is
 // stretched across the view (x and y, not depth) by as much as the view has widened, so the
-// conductor's fit to the screen's shape holds whatever the view.
+// conductor's fit to the screen's shape holds whatever the view. On a portrait screen the
+// camera also stands `portraitOffset` (local units) from where the scene put it, for the
+// pieces laid out in front of it off the middle (the tickets).
 #pragma once
 
 #include "platform/component.h"
 #include "platform/game_object.h"
+#include "platform/math.h"
 
 class CameraFit : public platform::Component {
   public:
@@ -28,8 +31,10 @@ class CameraFit : public platform::Component {
     float maxHorizontalFov = 91.5f; // a little over what 16:9 sees across with 60 degrees upright
     float minHorizontalFov = 50;
     platform::GameObject* mount = nullptr; // a child of the camera, or none
+    platform::Vec3 portraitOffset{0, 0, 0};
 
   private:
     void apply();
     float fittedAspect_ = 0;
+    platform::Vec3 offset_{0, 0, 0}; // the part of the camera's position that is ours
 };

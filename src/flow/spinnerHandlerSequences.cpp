@@ -1,6 +1,6 @@
 // The director's numbered sector sequence. The special sector and its ending are in
 // spinnerHandlerSpecial.cpp; the welcome, leave-train and screen-shape sequences in
-// spinnerHandlerWelcome.cpp.
+// spinnerHandlerWelcome.cpp. The engine traces each routine's start and end.
 #include "flow/spinnerHandler.h"
 
 #include "audio/soundHandlerConductor.h"
@@ -9,16 +9,7 @@
 #include "platform/tween/tweens.h"
 #include "platform/world.h"
 
-namespace {
-
-void traceStart(const char* name) {
-    if (platform::World* w = platform::World::current()) w->trace().emit("routine", {{"name", name}});
-}
-
-} // namespace
-
 platform::Routine spinnerHandler::startNormalSector(std::string steps) {
-    traceStart("startNormalSector");
     // The step count's voice line and the angle at which its sector settles under the pointer.
     struct Sector {
         const char* steps;

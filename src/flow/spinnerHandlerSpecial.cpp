@@ -26,9 +26,6 @@ namespace {
 
 using Voice = soundHandlerConductor::ECondAudioId;
 
-void traceStart(const char* name) {
-    if (platform::World* w = platform::World::current()) w->trace().emit("routine", {{"name", name}});
-}
 
 // The episodes, as drawn.
 enum Episode : int { ESleepingDriver = 1, ETickets = 2, EFullSpeedRide = 3, ESurpriseStation = 4 };
@@ -101,7 +98,6 @@ void leftHandMaterial(const platform::Ref<MovingConductor>& conductor, int entry
 } // namespace
 
 platform::Routine spinnerHandler::startSpecialSector() {
-    traceStart("startSpecialSector");
     platform::World& w = world();
     const platform::Ref<MovingConductor> conductor = m_movingConductorScript;
     const platform::Ref<soundHandler> sounds = m_soundHandler;
@@ -279,7 +275,6 @@ platform::Routine spinnerHandler::startSpecialSector() {
 }
 
 platform::Routine spinnerHandler::specialEnding(int endNR, int myStationNR) {
-    traceStart("specialEnding");
     platform::World& w = world();
     const platform::Ref<MovingConductor> conductor = m_movingConductorScript;
     const platform::Ref<soundHandler> sounds = m_soundHandler;

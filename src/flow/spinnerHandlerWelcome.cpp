@@ -19,10 +19,6 @@
 
 namespace {
 
-void traceStart(const char* name) {
-    if (platform::World* w = platform::World::current()) w->trace().emit("routine", {{"name", name}});
-}
-
 // The screen-shape table, tested from the top: the first row whose threshold the aspect
 // reaches applies. The last row takes every narrower screen.
 constexpr spinnerHandler::ScreenShape kScreenShapes[] = {
@@ -49,7 +45,6 @@ const spinnerHandler::ScreenShape& spinnerHandler::screenShape(double aspect) {
 }
 
 platform::Routine spinnerHandler::welcomeConductor() {
-    traceStart("welcomeConductor");
     platform::World& w = world();
     const platform::Ref<MovingConductor> conductor = m_movingConductorScript;
     w.tweens().moveTo(platform::lookup(w, "button_start_outside"), {0, -15, 0},
@@ -84,7 +79,6 @@ platform::Routine spinnerHandler::welcomeConductor() {
 }
 
 platform::Routine spinnerHandler::leaveTrain(bool driversleeping) {
-    traceStart("leaveTrain");
     const platform::Ref<MovingConductor> conductor = m_movingConductorScript;
     if (!driversleeping) {
         platform::lookup(world(), "RedStationSpawn")
@@ -105,6 +99,10 @@ platform::Routine spinnerHandler::leaveTrain(bool driversleeping) {
     conductor.call<&MovingConductor::changeBodyToOne>();
     conductor.call<&MovingConductor::showConductor>();
     conductor.call<&MovingConductor::idleConductor>();
+    // Back at the wheel after a ride: "let's go on". The idle loop's first prompt to spin comes
+    // 3 s after the wheel is free, once this line is over.
+    if (auto* voice = soundHandlerConductor::Instance())
+        voice->playConductor(soundHandlerConductor::EContinue, 0.5f);
     co_await platform::wait(0.5f);
 
     spinning = false;
@@ -112,7 +110,6 @@ platform::Routine spinnerHandler::leaveTrain(bool driversleeping) {
 }
 
 platform::Routine spinnerHandler::aspectRatioCheck() {
-    traceStart("aspectRatioCheck");
     const platform::Ref<platform::Camera> camera =
         platform::Ref<platform::GameObject>(m_mainCamera, "object \"Main Camera\"").get<platform::Camera>();
     // Without a camera there is no aspect: the last row, as for the narrowest screens.

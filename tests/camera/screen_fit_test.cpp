@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -106,6 +107,19 @@ TEST_F(ScreenFitWorld, TheMountKeepsCameraPiecesInPlaceAndTheWindowCoversTheView
                                        cam.transform().up() * (s.y / 2));
         EXPECT_GE(corner.x, float(w) - 0.5f);
         EXPECT_GE(corner.y, float(h) - 0.5f);
+    }
+}
+
+TEST_F(ScreenFitWorld, APortraitCameraStandsAsideByItsOffsetAndBackOnALandscapeScreen) {
+    auto* fit = cam.getComponent<CameraFit>();
+    fit->portraitOffset = {-0.05f, 0, 0};
+    for (auto [w, h, x] :
+         {std::tuple{1920, 1080, 0.0f}, {1080, 1920, -0.05f}, {1080, 2340, -0.05f}, {2560, 1080, 0.0f}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        world.input().setScreenSize(w, h);
+        world.step(1 / 60.0f);
+        EXPECT_NEAR(cam.transform().localPosition().x, x, 1e-6);
+        EXPECT_EQ(cam.transform().localPosition().z, -8);
     }
 }
 

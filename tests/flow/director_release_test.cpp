@@ -136,7 +136,8 @@ TEST(DirectorRelease, ThePassingStationEndsByTheColourOfItsTexture) {
         Names routines;
         bool stillTappable;
         size_t logLines;
-    } cases[] = {{"asema_yellow", {"specialEnding"}, false, 0}, {"asema_purple", {}, true, 1}};
+    } cases[] = {{"asema_yellow", {"clickedMovingStation", "specialEnding"}, false, 0},
+                 {"asema_purple", {}, true, 1}};
     for (const auto& c : cases) {
         DirectorScene w;
         w.begin();
