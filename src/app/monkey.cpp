@@ -258,6 +258,12 @@ std::string Monkey::summary(platform::World& world) const {
          std::to_string(peakKb_ / 1024) + " MB";
     for (const auto& [at, kb] : memoryAt_)
         s += ", " + std::to_string(kb / 1024) + " MB at " + std::to_string(long(at / 3600 + 0.5)) + " h";
+    // The monkey keeps every event it made (to write the script of a failure): that much of the
+    // growth is its own, not the game's.
+    std::size_t own = script_.events.capacity() * (sizeof(ScriptEvent) + sizeof(std::size_t));
+    for (const std::string& line : lines_)
+        own += sizeof(line) + line.capacity();
+    s += " (the monkey's own record of its events: " + std::to_string(own / (1024 * 1024)) + " MB)";
     return s;
 }
 

@@ -176,6 +176,7 @@ TEST_F(AppRun, BadArgumentsSceneOrInputExitWithTwo) {
         {"--trace", (dir / "no/such/folder/t.jsonl").string()},
         {"--input", dir.string()},
         {"--until", "1e300"},
+        {"--record", (dir / "session.input").string()}, // a headless run records nothing
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.empty() ? "" : c.front() + (c.size() > 1 ? " " + c[1] : ""));

@@ -104,6 +104,8 @@ TEST(Options, Rejected) {
         {{"--fast"}, "unknown option \"--fast\" (see --help)"},
         {{"scene.json"}, "unknown option \"scene.json\" (see --help)"},
         {{"--demo", "--input", "x"}, "--demo, --input and --monkey each give the input; choose one"},
+        {{"--monkey", "3", "--input", "x"}, "--demo, --input and --monkey each give the input; choose one"},
+        {{"--monkey", "-1"}, "--monkey takes a seed, a whole number from 0 to 4294967295, got \"-1\""},
     };
     for (const auto& c : cases) {
         app::Options o;
