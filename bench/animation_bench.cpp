@@ -54,8 +54,8 @@ void BM_AnimationFrame200Players(benchmark::State& state) {
         world.time().time += 1.0 / 60;
         world.animation().advance(1.0f / 60);
     };
-    for (int i = 0; i < 24; ++i)
-        step(); // warm-up: each clip has found its targets once
+    for (int i = 0; i < 96; ++i)
+        step(); // warm-up: each clip has found its targets and fired its event (said once) once
     const std::size_t before = benchalloc::count();
     for (auto _ : state)
         step();

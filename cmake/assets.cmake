@@ -22,6 +22,7 @@ set(TRAINSPIN_ASSETS_DIR ${CMAKE_BINARY_DIR}/assets)
 set(_ts_gen ${CMAKE_BINARY_DIR}/assets-gen)
 set(_ts_work ${CMAKE_BINARY_DIR}/assets-work)
 set(_ts_self ${CMAKE_CURRENT_LIST_FILE})
+set(_ts_loudness ${CMAKE_CURRENT_LIST_DIR}/voice_loudness.cmake)
 
 # ---------------------------------------------------------------------------------------------
 # Tools
@@ -120,12 +121,13 @@ foreach(_file IN LISTS _ts_voice_files)
   set(_voice "")
   set(_speed 140)
   set(_pitch 60)
+  set(_level -14)
   set(_names)
   file(STRINGS ${_file} _rows ENCODING UTF-8)
   foreach(_row IN LISTS _rows)
     if(_row MATCHES "^#" OR _row MATCHES "^[ \t]*$")
       continue()
-    elseif(_row MATCHES "^@(voice|speed|pitch)\t+([^\t]+)$")
+    elseif(_row MATCHES "^@(voice|speed|pitch|level)\t+([^\t]+)$")
       set(_${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
     elseif(_row MATCHES "^([a-z0-9_]+)\t+([^\t]+)$")
       set(_name ${CMAKE_MATCH_1})
@@ -147,6 +149,9 @@ foreach(_file IN LISTS _ts_voice_files)
   if(NOT _speed MATCHES "^[0-9]+$" OR NOT _pitch MATCHES "^[0-9]+$")
     message(FATAL_ERROR "${_file}: @speed and @pitch are whole numbers")
   endif()
+  if(NOT _level MATCHES "^-[0-9]+(\\.[0-9]+)?$")
+    message(FATAL_ERROR "${_file}: @level is a level in dBFS below 0, such as -16")
+  endif()
   foreach(_name IN LISTS _ts_line_names)
     if(NOT _name IN_LIST _names)
       message(FATAL_ERROR "${_file}: the line '${_name}' is missing")
@@ -157,7 +162,7 @@ foreach(_file IN LISTS _ts_voice_files)
   set(_gen ${_ts_gen}/voice/${_pre})
   set(_work ${_ts_work}/voice/${_pre})
   file(MAKE_DIRECTORY ${_gen})
-  _ts_write_if_changed(${_gen}/settings.txt "${_voice} ${_speed} ${_pitch}\n")
+  _ts_write_if_changed(${_gen}/settings.txt "${_voice} ${_speed} ${_pitch} ${_level}\n")
 
   set(_outdir ${TRAINSPIN_ASSETS_DIR}/audio/${_dir})
   foreach(_name IN LISTS _names)
@@ -165,18 +170,22 @@ foreach(_file IN LISTS _ts_voice_files)
     _ts_write_if_changed(${_txt} "${_text_${_name}}\n")
     set(_out ${_outdir}/${_pre}_${_name}.wav)
     # espeak-ng speaks at 22 kHz, close to full scale. sox lowers the level so that
-    # resampling cannot clip, trims the silence around the words, fades the end, leaves a
-    # breath of silence on both sides and sets the peak at -3 dBFS.
+    # resampling cannot clip, trims the silence around the words, fades the end and leaves a
+    # breath of silence on both sides. Then the line is brought to its language's loudness
+    # (an RMS level, @level) with its peaks limited to -1 dBFS: voices differ in how peaky
+    # they are, and a peak level left some languages several dB quieter than others.
     add_custom_command(OUTPUT ${_out}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${_outdir} ${_work}
       COMMAND ${TRAINSPIN_ESPEAK_NG} -b 1 -v ${_voice} -s ${_speed} -p ${_pitch}
               -w ${_work}/${_name}.raw.wav -f ${_txt}
       COMMAND ${TRAINSPIN_SOX} -R ${_work}/${_name}.raw.wav -r 48000 -c 1 -b 16 -e signed-integer
-              ${_work}/${_name}.wav gain -6 rate -v 48000
+              ${_work}/${_name}.trimmed.wav gain -6 rate -v 48000
               silence 1 0.02 0.5% reverse silence 1 0.02 0.5% fade q 0.15 reverse fade q 0.01
               pad 0.05 0.1 norm -3
+      COMMAND ${CMAKE_COMMAND} -DSOX=${TRAINSPIN_SOX} -DINPUT=${_work}/${_name}.trimmed.wav
+              -DOUTPUT=${_work}/${_name}.wav -DLEVEL=${_level} -DPEAK=-1 -P ${_ts_loudness}
       COMMAND ${CMAKE_COMMAND} -E rename ${_work}/${_name}.wav ${_out}
-      DEPENDS ${_txt} ${_gen}/settings.txt ${_ts_self}
+      DEPENDS ${_txt} ${_gen}/settings.txt ${_ts_self} ${_ts_loudness}
       COMMENT "Voice ${_dir} ${_name}"
       VERBATIM)
     list(APPEND _ts_outputs ${_out})

@@ -4,6 +4,7 @@
 
 #include "audio/soundHandlerConductor.h"
 #include "flow/spinnerHandler.h"
+#include "platform/actions.h"
 #include "platform/animation/animation_player.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/tween/tweens.h"
@@ -14,6 +15,11 @@
 namespace {
 
 constexpr float kHandMoveSeconds = 0.5f;
+
+// A part of the figure as the set-up found it, named for the log when it is missing.
+platform::Ref<platform::GameObject> part(platform::GameObject* object, std::string_view name) {
+    return {object, "object \"" + std::string(name) + "\""};
+}
 
 platform::TweenOptions localCubicOut(float seconds) {
     return {.time = seconds, .ease = platform::Ease::CubicOut, .space = platform::Space::Local};
@@ -64,27 +70,16 @@ void MovingConductor::start() {
     m_conductorRightHandPivot = w.find("handright_pivot");
     m_conductorBody = w.find("c_body");
 
-    showMaterial(m_conductorLeftHand, m_conductorLeftHandMat, 0, "m_conductorLeftHandMat");
-    showMaterial(m_conductorRightHand, m_conductorRightHandMat, 3, "m_conductorRightHandMat");
-    showMaterial(m_conductorBody, m_conductorBodyMat, 0, "m_conductorBodyMat");
+    showMaterial(m_conductorLeftHand, "c_handleft", m_conductorLeftHandMat, 0);
+    showMaterial(m_conductorRightHand, "c_handright", m_conductorRightHandMat, 3);
+    showMaterial(m_conductorBody, "c_body", m_conductorBodyMat, 0);
 
     idleConductor();
 }
 
-void MovingConductor::showMaterial(platform::GameObject* target, const MaterialList& list, int index,
-                                   std::string_view listName) {
-    auto* renderer = target ? target->getComponent<platform::MeshRenderer>() : nullptr;
-    if (index < 0 || static_cast<size_t>(index) >= list.size()) {
-        platform::log(std::string(listName) + " has no entry " + std::to_string(index) + " (it holds " +
-                      std::to_string(list.size()) + "): the picture stays");
-        return;
-    }
-    if (!renderer) {
-        platform::log(std::string(listName) + " entry " + std::to_string(index) +
-                      ": no renderer to show it on");
-        return;
-    }
-    renderer->setMaterial(list[static_cast<size_t>(index)]);
+void MovingConductor::showMaterial(platform::GameObject* target, std::string_view name,
+                                   const MaterialList& list, int index) {
+    platform::setMaterial(part(target, name).get<platform::MeshRenderer>(), list, index);
 }
 
 // ---- whole figure ----------------------------------------------------------------------------
@@ -133,81 +128,82 @@ platform::Routine MovingConductor::bodyReset() {
 // ---- body pictures ---------------------------------------------------------------------------
 
 void MovingConductor::changeBodyToOne() {
-    showMaterial(m_conductorBody, m_conductorBodyMat, 0, "m_conductorBodyMat");
+    showMaterial(m_conductorBody, "c_body", m_conductorBodyMat, 0);
 }
 
 void MovingConductor::changeBodyToTwo() {
-    showMaterial(m_conductorBody, m_conductorBodyMat, 1, "m_conductorBodyMat");
+    showMaterial(m_conductorBody, "c_body", m_conductorBodyMat, 1);
 }
 
 void MovingConductor::changeBodyToThree() {
-    showMaterial(m_conductorBody, m_conductorBodyMat, 2, "m_conductorBodyMat");
+    showMaterial(m_conductorBody, "c_body", m_conductorBodyMat, 2);
 }
 
 // ---- hands -----------------------------------------------------------------------------------
 
-void MovingConductor::crossFade(platform::GameObject* pivot, std::string_view clip) {
-    if (!pivot) return;
-    if (auto* anim = pivot->getComponent<platform::AnimationPlayer>()) anim->crossFade(clip);
+void MovingConductor::crossFade(platform::GameObject* pivot, std::string_view name, std::string_view clip) {
+    platform::crossFade(part(pivot, name).get<platform::AnimationPlayer>(), clip);
 }
 
-void MovingConductor::movePivot(platform::GameObject* pivot, const platform::Vec3& to) {
-    if (pivot) world().tweens().moveTo(*pivot, to, localCubicOut(kHandMoveSeconds));
+void MovingConductor::movePivot(platform::GameObject* pivot, std::string_view name,
+                                const platform::Vec3& to) {
+    world().tweens().moveTo(part(pivot, name), to, localCubicOut(kHandMoveSeconds));
 }
 
 void MovingConductor::setAnimationIdling(bool idle) {
+    // The flag lives on the director; without one there is nobody to tell.
     if (m_spinnerHandler) m_spinnerHandler->animationIdling = idle;
 }
 
 void MovingConductor::idleConductor() {
-    crossFade(m_conductorLeftHandPivot, "handleft_idle");
-    crossFade(m_conductorRightHandPivot, "handright_idle");
+    crossFade(m_conductorLeftHandPivot, "handleft_pivot", "handleft_idle");
+    crossFade(m_conductorRightHandPivot, "handright_pivot", "handright_idle");
     setAnimationIdling(true);
 }
 
 void MovingConductor::returnIdleLeft() {
-    crossFade(m_conductorLeftHandPivot, "handleft_returnToIdle");
+    crossFade(m_conductorLeftHandPivot, "handleft_pivot", "handleft_returnToIdle");
 }
 
 void MovingConductor::returnIdleRight() {
-    crossFade(m_conductorRightHandPivot, "handright_returnToIdle");
+    crossFade(m_conductorRightHandPivot, "handright_pivot", "handright_returnToIdle");
 }
 
 void MovingConductor::startPointing() {
-    crossFade(m_conductorLeftHandPivot, "handleft_startPointing");
+    crossFade(m_conductorLeftHandPivot, "handleft_pivot", "handleft_startPointing");
     setAnimationIdling(false);
 }
 
 void MovingConductor::startChooseTicket() {
-    crossFade(m_conductorLeftHandPivot, "handleft_startChooseTicket");
+    crossFade(m_conductorLeftHandPivot, "handleft_pivot", "handleft_startChooseTicket");
     setAnimationIdling(false);
 }
 
 void MovingConductor::moveLeftHandFront() {
-    crossFade(m_conductorLeftHandPivot, "handleft_startStarTicket");
+    crossFade(m_conductorLeftHandPivot, "handleft_pivot", "handleft_startStarTicket");
 }
 
 void MovingConductor::startWhistle() {
-    if (m_conductorRightHandPivot) m_conductorRightHandPivot->transform().setLocalPosition(kRightHandWhistle);
-    crossFade(m_conductorRightHandPivot, "handright_startWhistle");
+    platform::setLocalPosition(part(m_conductorRightHandPivot, "handright_pivot"), kRightHandWhistle);
+    crossFade(m_conductorRightHandPivot, "handright_pivot", "handright_startWhistle");
     setAnimationIdling(false);
 }
 
 void MovingConductor::moveLeftHandOut() {
-    movePivot(m_conductorLeftHandPivot, kLeftHandOut);
+    movePivot(m_conductorLeftHandPivot, "handleft_pivot", kLeftHandOut);
 }
 
 void MovingConductor::moveLeftHandIn() {
-    movePivot(m_conductorLeftHandPivot, kLeftHandRest);
+    movePivot(m_conductorLeftHandPivot, "handleft_pivot", kLeftHandRest);
 }
 
 // No caller in the game; they take the right hand to the left hand's places.
 void MovingConductor::moveRightHandOut() {
-    movePivot(m_conductorRightHandPivot, kLeftHandOut);
+    movePivot(m_conductorRightHandPivot, "handright_pivot", kLeftHandOut);
 }
 
 void MovingConductor::moveRightHandIn() {
-    movePivot(m_conductorRightHandPivot, kLeftHandRest);
+    movePivot(m_conductorRightHandPivot, "handright_pivot", kLeftHandRest);
 }
 
 // ---- idle loop -------------------------------------------------------------------------------

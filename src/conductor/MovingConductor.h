@@ -69,10 +69,10 @@ class MovingConductor : public platform::Component {
     void stopConductorIdleLoop();
     void stopAllSpeechCoroutine();
 
-    // Shows entry `index` of `list` on the renderer of `target`. An index outside the list, or
-    // a target without a renderer, changes nothing and writes one log line naming `listName`.
-    static void showMaterial(platform::GameObject* target, const MaterialList& list, int index,
-                             std::string_view listName);
+    // Shows entry `index` of `list` on the renderer of `target` (the object `name`). An index
+    // outside the list, or a missing target or renderer, changes nothing and writes one log line.
+    static void showMaterial(platform::GameObject* target, std::string_view name, const MaterialList& list,
+                             int index);
 
     // Where the hand pivots rest and where the whistle holds the right hand.
     static constexpr platform::Vec3 kLeftHandRest{-0.035f, -0.01f, -0.023f};
@@ -104,12 +104,12 @@ class MovingConductor : public platform::Component {
 
     // One tick of the idle loop, called by name every second while it runs.
     void idleCondLoop();
-    // Cross-fades the animation player of `pivot` to `clip`.
-    static void crossFade(platform::GameObject* pivot, std::string_view clip);
+    // Cross-fades the animation player of `pivot` (the object `name`) to `clip`.
+    static void crossFade(platform::GameObject* pivot, std::string_view name, std::string_view clip);
     // Moves and turns of the whole figure: cubic ease-out in local space.
     void moveFigure(const platform::Vec3& to, float seconds);
     void turnFigure(const platform::Vec3& to, float seconds);
-    void movePivot(platform::GameObject* pivot, const platform::Vec3& to);
+    void movePivot(platform::GameObject* pivot, std::string_view name, const platform::Vec3& to);
     void setAnimationIdling(bool idle);
 
     friend struct MovingConductorProbe; // tests read the private state

@@ -4,6 +4,7 @@
 
 #include "conductor/MovingConductor.h"
 #include "flow/spinnerHandler.h"
+#include "platform/actions.h"
 #include "platform/animation/animation_player.h"
 #include "platform/world.h"
 
@@ -25,12 +26,12 @@ std::span<const platform::Callable> handleftEventHandler::callables() const {
 
 void handleftEventHandler::start() {
     if (auto* wheel = world().find("spinCylinder")) m_spinnerHandler = wheel->getComponent<spinnerHandler>();
-    if (auto* conductor = world().find("Conductor"))
-        m_movingConductor = conductor->getComponent<MovingConductor>();
+    m_movingConductor = platform::lookup(world(), "Conductor").get<MovingConductor>();
 }
 
 void handleftEventHandler::crossFade(const char* clip) {
-    if (auto* anim = gameObject().getComponent<platform::AnimationPlayer>()) anim->crossFade(clip);
+    platform::crossFade(platform::Ref<platform::GameObject>(&gameObject()).get<platform::AnimationPlayer>(),
+                        clip);
 }
 
 void handleftEventHandler::setAnimationIdling(bool idle) {
@@ -62,23 +63,23 @@ void handleftEventHandler::continueChooseTicket() {
 }
 
 void handleftEventHandler::bodyRotateDiagR() {
-    if (m_movingConductor) m_movingConductor->bodyRotateDiagR();
+    m_movingConductor.call<&MovingConductor::bodyRotateDiagR>();
 }
 
 void handleftEventHandler::bodyRotateUp() {
-    if (m_movingConductor) m_movingConductor->bodyRotateUp();
+    m_movingConductor.call<&MovingConductor::bodyRotateUp>();
 }
 
 void handleftEventHandler::changeBodyToOne() {
-    if (m_movingConductor) m_movingConductor->changeBodyToOne();
+    m_movingConductor.call<&MovingConductor::changeBodyToOne>();
 }
 
 void handleftEventHandler::changeBodyToTwo() {
-    if (m_movingConductor) m_movingConductor->changeBodyToTwo();
+    m_movingConductor.call<&MovingConductor::changeBodyToTwo>();
 }
 
 void handleftEventHandler::changeBodyToThree() {
-    if (m_movingConductor) m_movingConductor->changeBodyToThree();
+    m_movingConductor.call<&MovingConductor::changeBodyToThree>();
 }
 
 namespace {

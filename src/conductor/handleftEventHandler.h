@@ -11,6 +11,7 @@
 #pragma once
 
 #include "platform/component.h"
+#include "platform/ref.h"
 
 #include <span>
 
@@ -24,7 +25,7 @@ class handleftEventHandler : public platform::Component {
 
   private:
     spinnerHandler* m_spinnerHandler = nullptr;
-    MovingConductor* m_movingConductor = nullptr;
+    platform::Ref<MovingConductor> m_movingConductor; // names what is missing when it is
 
     void cf_idle();
     void cf_returnIdle();

@@ -3,6 +3,7 @@
 #include "platform/scene/registry.h"
 
 #include "conductor/MovingConductor.h"
+#include "platform/actions.h"
 #include "platform/animation/animation_player.h"
 
 std::span<const platform::Callable> handrightEventHandler::callables() const {
@@ -15,7 +16,8 @@ std::span<const platform::Callable> handrightEventHandler::callables() const {
 }
 
 void handrightEventHandler::crossFade(const char* clip) {
-    if (auto* anim = gameObject().getComponent<platform::AnimationPlayer>()) anim->crossFade(clip);
+    platform::crossFade(platform::Ref<platform::GameObject>(&gameObject()).get<platform::AnimationPlayer>(),
+                        clip);
 }
 
 void handrightEventHandler::cf_idle() {

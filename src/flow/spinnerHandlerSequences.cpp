@@ -1,23 +1,15 @@
 // The director's numbered sector sequence. The special sector and its ending are in
 // spinnerHandlerSpecial.cpp; the welcome, leave-train and screen-shape sequences in
-// spinnerHandlerWelcome.cpp.
+// spinnerHandlerWelcome.cpp. The engine traces each routine's start and end.
 #include "flow/spinnerHandler.h"
 
 #include "audio/soundHandlerConductor.h"
 #include "conductor/MovingConductor.h"
+#include "platform/ref.h"
 #include "platform/tween/tweens.h"
 #include "platform/world.h"
 
-namespace {
-
-void traceStart(const char* name) {
-    if (platform::World* w = platform::World::current()) w->trace().emit("routine", {{"name", name}});
-}
-
-} // namespace
-
 platform::Routine spinnerHandler::startNormalSector(std::string steps) {
-    traceStart("startNormalSector");
     // The step count's voice line and the angle at which its sector settles under the pointer.
     struct Sector {
         const char* steps;
@@ -30,7 +22,7 @@ platform::Routine spinnerHandler::startNormalSector(std::string steps) {
         {"6", soundHandlerConductor::ESteps6, 320},
     };
 
-    if (m_movingConductorScript) m_movingConductorScript->startPointing();
+    platform::Ref<MovingConductor>(m_movingConductorScript).call<&MovingConductor::startPointing>();
     for (const Sector& s : sectors) {
         if (steps != s.steps) continue;
         if (auto* voice = soundHandlerConductor::Instance()) voice->playConductor(s.line, 0.5f);

@@ -9,7 +9,9 @@
 #include "audio/soundHandlerConductor.h"
 #include "conductor/MovingConductor.h"
 #include "flow/MovingSpinner.h"
+#include "platform/actions.h"
 #include "platform/physics/collider.h"
+#include "platform/ref.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/tween/tweens.h"
@@ -24,9 +26,6 @@ namespace {
 
 using Voice = soundHandlerConductor::ECondAudioId;
 
-void traceStart(const char* name) {
-    if (platform::World* w = platform::World::current()) w->trace().emit("routine", {{"name", name}});
-}
 
 // The episodes, as drawn.
 enum Episode : int { ESleepingDriver = 1, ETickets = 2, EFullSpeedRide = 3, ESurpriseStation = 4 };
@@ -54,40 +53,56 @@ const ColourLines* linesOf(int colour) {
 }
 
 void say(Voice line) {
-    if (auto* voice = soundHandlerConductor::Instance()) voice->playConductor(line, 0.5f);
+    platform::Ref<soundHandlerConductor>(soundHandlerConductor::Instance())
+        .call<&soundHandlerConductor::playConductor>(line, 0.5f);
 }
 
-void setCollider(platform::GameObject* obj, bool on) {
-    if (!obj) return;
-    if (auto* c = obj->getComponent<platform::Collider>()) c->setEnabled(on);
+// The four tickets, red, green, blue, yellow: the order of the spread and of the fades.
+using Tickets = std::array<platform::Ref<platform::GameObject>, 4>;
+
+Tickets ticketsOf(platform::GameObject* red, platform::GameObject* green, platform::GameObject* blue,
+                  platform::GameObject* yellow) {
+    return {platform::Ref<platform::GameObject>(red, "object \"lappuRed\""),
+            platform::Ref<platform::GameObject>(green, "object \"lappuGreen\""),
+            platform::Ref<platform::GameObject>(blue, "object \"lappuBlue\""),
+            platform::Ref<platform::GameObject>(yellow, "object \"lappuYellow\"")};
 }
 
-// The sparkles of a ticket: the particle system among its children.
-void setSparkles(platform::GameObject* ticket, bool on) {
-    if (!ticket) return;
-    if (auto* ps = ticket->getComponentInChildren<platform::ParticleSystem>()) ps->setEmission(on);
+void setColliders(const Tickets& tickets, bool on) {
+    for (const auto& ticket : tickets)
+        platform::setEnabled(ticket.get<platform::Collider>(), on);
 }
 
-stationScroller* stationNamed(platform::World& w, const char* name) {
-    auto* obj = w.find(name);
-    return obj ? obj->getComponent<stationScroller>() : nullptr;
+// The sparkles of a ticket are the particle system among its children. A ticket without one
+// works as well, without the sparkle.
+void setSparkles(const Tickets& tickets, bool on) {
+    for (const auto& ticket : tickets)
+        if (auto* ps =
+                ticket.get() ? ticket.get()->getComponentInChildren<platform::ParticleSystem>() : nullptr)
+            ps->setEmission(on);
+}
+
+platform::Ref<stationScroller> stationNamed(platform::World& w, const char* name) {
+    return platform::lookup(w, name).get<stationScroller>();
 }
 
 // The conductor's left hand takes entry `entry` of its material list.
-void leftHandMaterial(MovingConductor* conductor, size_t entry) {
-    if (!conductor || !conductor->m_conductorLeftHand) return;
-    if (entry >= conductor->m_conductorLeftHandMat.size()) return;
-    if (auto* r = conductor->m_conductorLeftHand->getComponent<platform::MeshRenderer>())
-        r->setMaterial(conductor->m_conductorLeftHandMat[entry]);
+void leftHandMaterial(const platform::Ref<MovingConductor>& conductor, int entry) {
+    if (MovingConductor* c = conductor.orLog("left-hand material"))
+        platform::setMaterial(
+            platform::Ref<platform::GameObject>(c->m_conductorLeftHand, "the conductor's left hand")
+                .get<platform::MeshRenderer>(),
+            c->m_conductorLeftHandMat, entry);
 }
 
 } // namespace
 
 platform::Routine spinnerHandler::startSpecialSector() {
-    traceStart("startSpecialSector");
     platform::World& w = world();
-    MovingConductor* conductor = m_movingConductorScript;
-    const std::array<platform::GameObject*, 4> tickets{m_lappuRed, m_lappuGreen, m_lappuBlue, m_lappuYellow};
+    const platform::Ref<MovingConductor> conductor = m_movingConductorScript;
+    const platform::Ref<soundHandler> sounds = m_soundHandler;
+    const platform::Ref<MovingWindow> window = m_movingWindowScript;
+    const Tickets tickets = ticketsOf(m_lappuRed, m_lappuGreen, m_lappuBlue, m_lappuYellow);
 
     // The common introduction: the conductor steps out of view and the window comes in.
     std::int32_t specialNR = 0;
@@ -100,56 +115,44 @@ platform::Routine spinnerHandler::startSpecialSector() {
     }
     w.trace().emit("episode", {{"special", specialNR}});
     say(soundHandlerConductor::EEnter);
-    if (conductor) {
-        conductor->changeBodyToThree();
-        conductor->startPointing();
-    }
+    conductor.call<&MovingConductor::changeBodyToThree>();
+    conductor.call<&MovingConductor::startPointing>();
     co_await platform::wait(2.0);
 
-    if (conductor) conductor->returnIdleLeft();
+    conductor.call<&MovingConductor::returnIdleLeft>();
     co_await platform::wait(1.0);
 
-    if (conductor) {
-        conductor->moveLeftHandOut();
-        conductor->startChooseTicket();
-    }
+    conductor.call<&MovingConductor::moveLeftHandOut>();
+    conductor.call<&MovingConductor::startChooseTicket>();
     leftHandMaterial(conductor, 4);
     co_await platform::wait(2.0);
 
-    if (conductor) {
-        conductor->changeBodyToOne();
-        conductor->hideConductor();
-        conductor->returnIdleLeft();
-        conductor->moveLeftHandIn();
-    }
+    conductor.call<&MovingConductor::changeBodyToOne>();
+    conductor.call<&MovingConductor::hideConductor>();
+    conductor.call<&MovingConductor::returnIdleLeft>();
+    conductor.call<&MovingConductor::moveLeftHandIn>();
     co_await platform::wait(0.5);
 
-    if (m_soundHandler) m_soundHandler->volumeTo(4, 0.05f, 2.0f);
-    if (m_movingWindowScript) m_movingWindowScript->showWindow();
+    sounds.call<&soundHandler::volumeTo>(4, 0.05f, 2.0f);
+    window.call<&MovingWindow::showWindow>();
     leftHandMaterial(conductor, 0);
     co_await platform::wait(2.0);
 
     if (specialNR == ESleepingDriver) {
         // The driver sleeps: no speed, no shake, and the wheel stays where it is.
         ++dontRepeatSleep;
-        if (conductor) {
-            conductor->changeBodyToTwo();
-            conductor->showConductor();
-        }
+        conductor.call<&MovingConductor::changeBodyToTwo>();
+        conductor.call<&MovingConductor::showConductor>();
         co_await platform::wait(1.0);
 
         say(soundHandlerConductor::ESleep);
         leftHandMaterial(conductor, 4);
-        if (conductor) {
-            conductor->moveLeftHandOut();
-            conductor->startChooseTicket();
-        }
+        conductor.call<&MovingConductor::moveLeftHandOut>();
+        conductor.call<&MovingConductor::startChooseTicket>();
         co_await platform::wait(3.5);
 
-        if (conductor) {
-            conductor->moveLeftHandIn();
-            conductor->returnIdleLeft();
-        }
+        conductor.call<&MovingConductor::moveLeftHandIn>();
+        conductor.call<&MovingConductor::returnIdleLeft>();
         co_await platform::wait(0.5);
 
         leftHandMaterial(conductor, 0);
@@ -163,211 +166,186 @@ platform::Routine spinnerHandler::startSpecialSector() {
         speedUpBackground2x();
     else
         speedUpBackground();
-    if (m_movingSpinnerScript) m_movingSpinnerScript->hideSpinner();
-    if (m_soundHandler) {
-        m_soundHandler->volumeTo(1, 0.5f, 2.0f);
-        m_soundHandler->play(0);
-    }
+    platform::Ref<MovingSpinner>(m_movingSpinnerScript).call<&MovingSpinner::hideSpinner>();
+    sounds.call<&soundHandler::volumeTo>(1, 0.5f, 2.0f);
+    sounds.call<&soundHandler::play>(0);
     co_await platform::wait(1.0);
 
     // The window has been in place for 3 s: the shake may take over its position.
-    if (m_movingWindowScript) m_movingWindowScript->shake = true;
-    if (m_soundHandler) m_soundHandler->volumeToTrain2ON(2.0f);
+    if (MovingWindow* wnd = window.orLog("shake")) wnd->shake = true;
+    sounds.call<&soundHandler::volumeToTrain2ON>(2.0f);
     co_await platform::wait(1.5);
 
     if (specialNR == ETickets) {
-        if (conductor) {
-            conductor->showConductor();
-            conductor->idleConductor();
-        }
+        conductor.call<&MovingConductor::showConductor>();
+        conductor.call<&MovingConductor::idleConductor>();
         co_await platform::wait(1.5);
 
-        if (conductor) conductor->changeBodyToOne();
+        conductor.call<&MovingConductor::changeBodyToOne>();
         co_await platform::wait(0.5);
 
         say(soundHandlerConductor::EChoose);
-        if (conductor) conductor->changeBodyToThree();
+        conductor.call<&MovingConductor::changeBodyToThree>();
         co_await platform::wait(1.0);
 
         leftHandMaterial(conductor, 5);
-        if (conductor) conductor->moveLeftHandFront();
-        if (m_soundHandler) m_soundHandler->volumeToTrain2LOW(4.0f);
+        conductor.call<&MovingConductor::moveLeftHandFront>();
+        sounds.call<&soundHandler::volumeToTrain2LOW>(4.0f);
         co_await platform::wait(1.5);
 
         co_await platform::wait(1.8);
 
-        if (conductor) {
-            conductor->moveLeftHandIn();
-            conductor->idleConductor();
-            conductor->changeBodyToThree();
-        }
+        conductor.call<&MovingConductor::moveLeftHandIn>();
+        conductor.call<&MovingConductor::idleConductor>();
+        conductor.call<&MovingConductor::changeBodyToThree>();
         co_await platform::wait(0.6);
 
         leftHandMaterial(conductor, 0);
-        if (conductor) conductor->changeBodyToOne();
+        conductor.call<&MovingConductor::changeBodyToOne>();
         co_await platform::wait(0.6);
 
-        if (conductor) {
-            conductor->idleConductor();
-            conductor->changeBodyToThree();
-        }
+        conductor.call<&MovingConductor::idleConductor>();
+        conductor.call<&MovingConductor::changeBodyToThree>();
         co_await platform::wait(2.1);
 
         // The tickets appear and fly to their places; they cannot be tapped on the way.
         leftHandMaterial(conductor, 4);
-        if (conductor) {
-            conductor->moveLeftHandOut();
-            conductor->startChooseTicket();
-        }
-        for (platform::GameObject* ticket : tickets)
-            if (ticket) w.tweens().fadeTo(*ticket, 1.0f, {.time = 1.0f, .ease = platform::Ease::Linear});
+        conductor.call<&MovingConductor::moveLeftHandOut>();
+        conductor.call<&MovingConductor::startChooseTicket>();
+        for (const auto& ticket : tickets)
+            w.tweens().fadeTo(ticket, 1.0f, {.time = 1.0f, .ease = platform::Ease::Linear});
         for (size_t i = 0; i < tickets.size(); ++i)
-            if (tickets[i])
-                w.tweens().moveTo(
-                    *tickets[i], kTicketSpread[i],
-                    {.time = 1.0f, .ease = platform::Ease::CubicOut, .space = platform::Space::World});
+            w.tweens().moveTo(
+                tickets[i], kTicketSpread[i],
+                {.time = 1.0f, .ease = platform::Ease::CubicOut, .space = platform::Space::World});
         co_await platform::wait(1.0);
 
-        if (conductor) conductor->changeBodyToOne();
-        for (platform::GameObject* ticket : tickets)
-            setCollider(ticket, true);
-        for (platform::GameObject* ticket : tickets)
-            setSparkles(ticket, true);
+        conductor.call<&MovingConductor::changeBodyToOne>();
+        setColliders(tickets, true);
+        setSparkles(tickets, true);
         co_return; // a tap on a ticket starts the ending
     }
 
     if (specialNR == EFullSpeedRide) {
-        if (conductor) {
-            conductor->showConductor();
-            conductor->idleConductor();
-        }
+        conductor.call<&MovingConductor::showConductor>();
+        conductor.call<&MovingConductor::idleConductor>();
         co_await platform::wait(2.0);
 
-        if (m_soundHandler) m_soundHandler->play(0);
+        sounds.call<&soundHandler::play>(0);
         co_await platform::wait(0.125);
 
-        if (m_soundHandler) {
-            m_soundHandler->play(0);
-            m_soundHandler->volumeTo(1, 0.75f, 2.0f);
-        }
-        if (conductor) conductor->changeBodyToTwo();
+        sounds.call<&soundHandler::play>(0);
+        conductor.call<&MovingConductor::changeBodyToTwo>();
+        sounds.call<&soundHandler::volumeTo>(1, 0.75f, 2.0f);
         co_await platform::wait(0.4);
 
-        if (conductor) conductor->changeBodyToOne();
+        conductor.call<&MovingConductor::changeBodyToOne>();
         co_await platform::wait(0.5);
 
         say(soundHandlerConductor::EFullSpeed);
-        if (conductor) conductor->changeBodyToThree();
+        conductor.call<&MovingConductor::changeBodyToThree>();
         co_await platform::wait(2.5);
 
-        if (conductor) conductor->changeBodyToOne();
-        if (auto* passing = stationNamed(w, "RedStation")) passing->startScrolling();
-        if (m_soundHandler) m_soundHandler->volumeToTrain2LOW(4.0f);
+        conductor.call<&MovingConductor::changeBodyToOne>();
+        stationNamed(w, "RedStation").call<&stationScroller::startScrolling>();
+        sounds.call<&soundHandler::volumeToTrain2LOW>(4.0f);
         co_await platform::wait(0.5);
 
         say(soundHandlerConductor::EFullSpeedTapStop);
-        if (conductor) conductor->changeBodyToOne();
+        conductor.call<&MovingConductor::changeBodyToOne>();
         co_await platform::wait(0.1);
 
-        if (conductor) conductor->startPointing();
+        conductor.call<&MovingConductor::startPointing>();
         co_await platform::wait(3.0);
 
-        if (conductor) conductor->returnIdleLeft();
-        setCollider(w.find("RedStation"), true);
+        conductor.call<&MovingConductor::returnIdleLeft>();
+        platform::setEnabled(platform::lookup(w, "RedStation").get<platform::Collider>(), true);
         co_return; // a tap on the passing station starts the ending
     }
 
     // The surprise station.
-    if (conductor) {
-        conductor->showConductor();
-        conductor->idleConductor();
-    }
+    conductor.call<&MovingConductor::showConductor>();
+    conductor.call<&MovingConductor::idleConductor>();
     co_await platform::wait(1.5);
 
-    if (conductor) conductor->changeBodyToOne();
+    conductor.call<&MovingConductor::changeBodyToOne>();
     co_await platform::wait(0.5);
 
     startRoutine(specialEnding(EStationDrawn, w.random().range(0, 4)));
 }
 
 platform::Routine spinnerHandler::specialEnding(int endNR, int myStationNR) {
-    traceStart("specialEnding");
     platform::World& w = world();
-    MovingConductor* conductor = m_movingConductorScript;
-    const std::array<platform::GameObject*, 4> tickets{m_lappuRed, m_lappuGreen, m_lappuBlue, m_lappuYellow};
+    const platform::Ref<MovingConductor> conductor = m_movingConductorScript;
+    const platform::Ref<soundHandler> sounds = m_soundHandler;
+    const Tickets tickets = ticketsOf(m_lappuRed, m_lappuGreen, m_lappuBlue, m_lappuYellow);
     const ColourLines* lines = linesOf(myStationNR);
     w.trace().emit("ending", {{"ending", endNR}, {"colour", myStationNR}});
 
     if (endNR == ETicketTapped) {
         // The tickets go: no more taps, no sparkles, and they fade out.
-        for (platform::GameObject* ticket : tickets)
-            setCollider(ticket, false);
-        for (platform::GameObject* ticket : tickets)
-            setSparkles(ticket, false);
-        for (platform::GameObject* ticket : tickets)
-            if (ticket) w.tweens().fadeTo(*ticket, 0.0f, {.time = 0.4f, .ease = platform::Ease::Linear});
-        if (conductor) {
-            conductor->moveLeftHandIn();
-            conductor->returnIdleLeft();
-        }
+        setColliders(tickets, false);
+        setSparkles(tickets, false);
+        for (const auto& ticket : tickets)
+            w.tweens().fadeTo(ticket, 0.0f, {.time = 0.4f, .ease = platform::Ease::Linear});
+        conductor.call<&MovingConductor::moveLeftHandIn>();
+        conductor.call<&MovingConductor::returnIdleLeft>();
         co_await platform::wait(0.38);
 
         leftHandMaterial(conductor, 0);
-        if (conductor) conductor->startWhistle();
+        conductor.call<&MovingConductor::startWhistle>();
         co_await platform::wait(0.35);
     } else {
-        if (conductor) conductor->startWhistle();
+        conductor.call<&MovingConductor::startWhistle>();
         co_await platform::wait(0.35);
     }
 
-    if (conductor) conductor->changeBodyToTwo();
+    conductor.call<&MovingConductor::changeBodyToTwo>();
     co_await platform::wait(0.25);
 
-    if (m_soundHandler) m_soundHandler->play(2);
+    sounds.call<&soundHandler::play>(2);
     co_await platform::wait(1.2);
 
-    if (conductor) {
-        conductor->returnIdleRight();
-        conductor->changeBodyToOne();
-    }
+    conductor.call<&MovingConductor::returnIdleRight>();
+    conductor.call<&MovingConductor::changeBodyToOne>();
     co_await platform::wait(0.8);
 
-    if (conductor) conductor->changeBodyToThree();
+    conductor.call<&MovingConductor::changeBodyToThree>();
     if (lines) say(lines->announcement);
-    if (m_soundHandler) m_soundHandler->volumeToTrain2OFF(4.5f);
+    sounds.call<&soundHandler::volumeToTrain2OFF>(4.5f);
     co_await platform::wait(2.0);
 
     // The train slows down; unless the tapped passing station is already on its way in, the
     // station of the colour arrives.
-    if (conductor) conductor->changeBodyToOne();
-    if (m_soundHandler) m_soundHandler->volumeTo(1, 0.0f, 2.0f);
+    conductor.call<&MovingConductor::changeBodyToOne>();
+    sounds.call<&soundHandler::volumeTo>(1, 0.0f, 2.0f);
     if (endNR == EStationTapped) {
         slowDownBackground2x();
     } else {
         slowDownBackground();
-        if (auto* arriving = stationNamed(w, "RedStationSpawn")) arriving->spawnStation(myStationNR);
+        stationNamed(w, "RedStationSpawn").call<&stationScroller::spawnStation>(myStationNR);
     }
     co_await platform::wait(3.5);
 
     if (lines) say(lines->departure);
-    if (m_movingWindowScript) m_movingWindowScript->stopWindowShake();
-    if (m_particleLappu)
-        if (auto* ps = m_particleLappu->getComponent<platform::ParticleSystem>()) ps->setEmission(true);
-    if (conductor) {
-        conductor->changeBodyToThree();
-        conductor->moveLeftHandOut();
-    }
+    platform::Ref<MovingWindow>(m_movingWindowScript).call<&MovingWindow::stopWindowShake>();
+    platform::setEmission(platform::Ref<platform::GameObject>(m_particleLappu, "object \"PSlappustar\"")
+                              .get<platform::ParticleSystem>(),
+                          true);
+    conductor.call<&MovingConductor::changeBodyToThree>();
+    conductor.call<&MovingConductor::moveLeftHandOut>();
     leftHandMaterial(conductor, 6);
-    if (conductor) conductor->startChooseTicket();
+    conductor.call<&MovingConductor::startChooseTicket>();
     co_await platform::wait(1.5);
 
     // The pop-up takes taps now; the tickets wait, all on the red ticket's place, for the next
     // ticket episode.
-    if (conductor) conductor->changeBodyToOne();
-    setCollider(m_popUpOk, true);
-    for (platform::GameObject* ticket : {m_lappuRed, m_lappuBlue, m_lappuGreen, m_lappuYellow}) {
-        if (!ticket) continue;
-        ticket->transform().setPosition(lappuOrigPos);
-        ticket->transform().setRotation(lappuOrigRot);
+    conductor.call<&MovingConductor::changeBodyToOne>();
+    platform::setEnabled(platform::Ref<platform::GameObject>(m_popUpOk, "object \"popUpConfirmation\"")
+                             .get<platform::Collider>(),
+                         true);
+    for (const auto& ticket : {tickets[0], tickets[2], tickets[1], tickets[3]}) {
+        platform::setPosition(ticket, lappuOrigPos);
+        if (auto* t = ticket.get()) t->transform().setRotation(lappuOrigRot);
     }
 }

@@ -7,6 +7,7 @@
 #include "audio/soundHandlerConductor.h"
 #include "conductor/MovingConductor.h"
 #include "flow/MovingSpinner.h"
+#include "platform/actions.h"
 #include "platform/log.h"
 #include "platform/render/camera.h"
 #include "platform/tween/tweens.h"
@@ -17,10 +18,6 @@
 #include <cmath>
 
 namespace {
-
-void traceStart(const char* name) {
-    if (platform::World* w = platform::World::current()) w->trace().emit("routine", {{"name", name}});
-}
 
 // The screen-shape table, tested from the top: the first row whose threshold the aspect
 // reaches applies. The last row takes every narrower screen.
@@ -33,6 +30,10 @@ constexpr spinnerHandler::ScreenShape kScreenShapes[] = {
     {0.55, "9:16", 0.04f, -0.08f, 0.5f},   {0.0, "smaller portrait than ever", 0.03f, -0.08f, 0.2f},
 };
 
+void say(soundHandlerConductor::ECondAudioId line) {
+    if (auto* voice = soundHandlerConductor::Instance()) voice->playConductor(line, 0.5f);
+}
+
 } // namespace
 
 const spinnerHandler::ScreenShape& spinnerHandler::screenShape(double aspect) {
@@ -44,78 +45,80 @@ const spinnerHandler::ScreenShape& spinnerHandler::screenShape(double aspect) {
 }
 
 platform::Routine spinnerHandler::welcomeConductor() {
-    traceStart("welcomeConductor");
     platform::World& w = world();
-    const auto slide = [&w](const char* name, platform::Vec3 to, platform::Ease ease) {
-        if (auto* o = w.find(name))
-            w.tweens().moveTo(*o, to, {.time = 2.0f, .ease = ease, .space = platform::Space::Local});
-    };
-    slide("button_start_outside", {0, -15, 0}, platform::Ease::SineInOut);
-    slide("drumvalktext", {0, 15, 0}, platform::Ease::BackIn);
+    const platform::Ref<MovingConductor> conductor = m_movingConductorScript;
+    w.tweens().moveTo(platform::lookup(w, "button_start_outside"), {0, -15, 0},
+                      {.time = 2.0f, .ease = platform::Ease::SineInOut, .space = platform::Space::Local});
+    w.tweens().moveTo(platform::lookup(w, "drumvalktext"), {0, 15, 0},
+                      {.time = 2.0f, .ease = platform::Ease::BackIn, .space = platform::Space::Local});
     co_await platform::wait(2.0f);
 
     // The screen's shape first: the conductor's post and size are set before it moves.
     startRoutine(aspectRatioCheck());
-    if (m_movingConductorScript) m_movingConductorScript->welcomeConductor();
+    conductor.call<&MovingConductor::welcomeConductor>();
     co_await platform::wait(1.0f);
 
-    if (auto* voice = soundHandlerConductor::Instance())
-        voice->playConductor(soundHandlerConductor::EWelcome, 0.5f);
-    if (m_movingConductorScript) m_movingConductorScript->changeBodyToThree();
-    if (m_soundHandler) m_soundHandler->volumeTo(1, 0, 7.0f);
+    say(soundHandlerConductor::EWelcome);
+    conductor.call<&MovingConductor::changeBodyToThree>();
+    platform::Ref<soundHandler>(m_soundHandler).call<&soundHandler::volumeTo>(1, 0.0f, 7.0f);
     co_await platform::wait(2.0f);
 
-    if (m_movingConductorScript) m_movingConductorScript->changeBodyToOne();
+    conductor.call<&MovingConductor::changeBodyToOne>();
     co_await platform::wait(1.0f);
 
-    if (m_movingConductorScript) m_movingConductorScript->changeBodyToThree();
+    conductor.call<&MovingConductor::changeBodyToThree>();
     co_await platform::wait(6.5f);
 
-    if (m_movingConductorScript) m_movingConductorScript->changeBodyToOne();
-    if (m_movingSpinnerScript) m_movingSpinnerScript->showSpinner();
-    if (m_movingConductorScript) m_movingConductorScript->showConductor();
+    conductor.call<&MovingConductor::changeBodyToOne>();
+    platform::Ref<MovingSpinner>(m_movingSpinnerScript).call<&MovingSpinner::showSpinner>();
+    conductor.call<&MovingConductor::showConductor>();
     co_await platform::wait(3.0f);
 
     spinning = false;
-    if (m_movingConductorScript) m_movingConductorScript->startConductorIdleLoop();
+    conductor.call<&MovingConductor::startConductorIdleLoop>();
 }
 
 platform::Routine spinnerHandler::leaveTrain(bool driversleeping) {
-    traceStart("leaveTrain");
+    const platform::Ref<MovingConductor> conductor = m_movingConductorScript;
     if (!driversleeping) {
-        if (auto* spawn = world().find("RedStationSpawn"))
-            if (auto* station = spawn->getComponent<stationScroller>()) station->stationMoveAway();
-        if (m_movingSpinnerScript) m_movingSpinnerScript->showSpinner();
+        platform::lookup(world(), "RedStationSpawn")
+            .get<stationScroller>()
+            .call<&stationScroller::stationMoveAway>();
+        platform::Ref<MovingSpinner>(m_movingSpinnerScript).call<&MovingSpinner::showSpinner>();
     }
-    if (m_movingConductorScript) m_movingConductorScript->hideConductor();
+    conductor.call<&MovingConductor::hideConductor>();
     co_await platform::wait(0.5f);
 
-    if (m_soundHandler) m_soundHandler->volumeTo(4, 0.5f, 2.0f);
-    if (m_movingWindowScript) m_movingWindowScript->hideWindow();
+    platform::Ref<soundHandler>(m_soundHandler).call<&soundHandler::volumeTo>(4, 0.5f, 2.0f);
+    platform::Ref<MovingWindow>(m_movingWindowScript).call<&MovingWindow::hideWindow>();
     co_await platform::wait(2.5f);
 
-    if (MovingConductor* c = m_movingConductorScript) {
-        MovingConductor::showMaterial(c->m_conductorLeftHand, c->m_conductorLeftHandMat, 0,
-                                      "m_conductorLeftHandMat");
-        c->moveLeftHandIn();
-        c->changeBodyToOne();
-        c->showConductor();
-        c->idleConductor();
-    }
+    if (MovingConductor* c = conductor.get())
+        MovingConductor::showMaterial(c->m_conductorLeftHand, "c_handleft", c->m_conductorLeftHandMat, 0);
+    conductor.call<&MovingConductor::moveLeftHandIn>();
+    conductor.call<&MovingConductor::changeBodyToOne>();
+    conductor.call<&MovingConductor::showConductor>();
+    conductor.call<&MovingConductor::idleConductor>();
+    // Back at the wheel after a ride: "let's go on". The idle loop's first prompt to spin comes
+    // 3 s after the wheel is free, once this line is over.
+    if (auto* voice = soundHandlerConductor::Instance())
+        voice->playConductor(soundHandlerConductor::EContinue, 0.5f);
     co_await platform::wait(0.5f);
 
     spinning = false;
-    if (m_movingConductorScript) m_movingConductorScript->startConductorIdleLoop();
+    conductor.call<&MovingConductor::startConductorIdleLoop>();
 }
 
 platform::Routine spinnerHandler::aspectRatioCheck() {
-    traceStart("aspectRatioCheck");
-    auto* camera = m_mainCamera ? m_mainCamera->getComponent<platform::Camera>() : nullptr;
-    const float aspect = camera ? camera->aspect() : NAN;
+    const platform::Ref<platform::Camera> camera =
+        platform::Ref<platform::GameObject>(m_mainCamera, "object \"Main Camera\"").get<platform::Camera>();
+    // Without a camera there is no aspect: the last row, as for the narrowest screens.
+    const float aspect = camera ? camera.get()->aspect() : NAN;
     const ScreenShape& row = screenShape(aspect);
     platform::log(row.label);
-    if (m_movingConductorScript)
-        m_movingConductorScript->initConductor({row.x, row.y, 0.2f}, {row.s, row.s, row.s});
+    platform::Ref<MovingConductor>(m_movingConductorScript)
+        .call<&MovingConductor::initConductor>(platform::Vec3{row.x, row.y, 0.2f},
+                                               platform::Vec3{row.s, row.s, row.s});
     platform::log("camera aspect ratio:   " + platform::formatFloat(aspect));
     co_await platform::nextFrame();
 }

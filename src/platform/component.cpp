@@ -1,6 +1,7 @@
 #include "platform/component.h"
 
 #include "platform/game_object.h"
+#include "platform/ref.h"
 #include "platform/world.h"
 
 namespace platform {
@@ -21,6 +22,9 @@ bool Component::call(std::string_view name, const CallArg& arg) {
 void Component::setEnabled(bool on) {
     if (on == enabled_) return;
     enabled_ = on;
+    if (Trace* t = object_ ? world().actionTrace() : nullptr)
+        t->emit("enabled",
+                {{"object", object_->name()}, {"component", detail::typeName(typeid(*this))}, {"value", on}});
     if (!object_ || !world().begun() || destroyed_ || !object_->activeInHierarchy()) return;
     if (!awoken_) return;
     if (on && !live_) {

@@ -20,6 +20,7 @@ bool GameObject::activeInHierarchy() const {
 
 void GameObject::setActive(bool on) {
     if (on == active_) return;
+    if (Trace* t = world_.actionTrace()) t->emit("active", {{"object", name_}, {"value", on}});
     const bool was = activeInHierarchy();
     active_ = on;
     propagateActive(was);

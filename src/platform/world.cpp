@@ -3,6 +3,7 @@
 #include "platform/animation/animation_system.h"
 #include "platform/audio/mixer.h"
 #include "platform/component.h"
+#include "platform/dispatch.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
 #include "platform/render/texture.h"
@@ -56,6 +57,12 @@ World::~World() {
     components_.clear();
     objects_.clear();
     if (g_current == this) g_current = nullptr;
+}
+
+bool World::firstReport(std::string_view object, std::string_view name) {
+    if (reported_.find(ReportProbe{object, name}) != reported_.end()) return false;
+    reported_.insert(ReportKey{std::string(object), std::string(name)});
+    return true;
 }
 
 void World::setSettings(std::unique_ptr<Settings> s) {
@@ -193,13 +200,23 @@ void World::startRoutine(Component& owner, Routine routine) {
     Current scope(*this);
     clock_ = {time_.time, time_.frameCount};
     routines_.push_back({&owner, h});
-    resume(h);
+    if (Trace* t = actionTrace())
+        t->emit("routine",
+                {{"name", Routine::nameOf(h.promise().function)}, {"object", owner.gameObject().name()}});
+    resume(owner, h);
 }
 
-void World::resume(Routine::Handle h) {
-    h.resume();
+void World::traceRoutineEnd(const Component& owner, Routine::Handle h, const char* how) {
+    if (Trace* t = actionTrace())
+        t->emit("routine-end", {{"name", Routine::nameOf(h.promise().function)},
+                                {"object", owner.gameObject().name()},
+                                {"how", how}});
+}
+
+void World::finished(const Component& owner, Routine::Handle h) {
     Routine::promise_type& p = h.promise();
-    if (p.error) {
+    const bool failed = static_cast<bool>(p.error);
+    if (failed) {
         std::string what;
         try {
             std::rethrow_exception(std::exchange(p.error, nullptr));
@@ -210,15 +227,24 @@ void World::resume(Routine::Handle h) {
         }
         log_.write("routine \"" + Routine::nameOf(p.function) + "\" failed: " + what);
     }
-    if (p.done) sweepNeeded_ = true;
+    sweepNeeded_ = true;
+    traceRoutineEnd(owner, h, failed ? "failed" : "done");
 }
 
 void World::stopRoutines(Component& owner) {
     for (auto& e : routines_)
-        if (e.owner == &owner && e.handle) {
+        if (e.owner == &owner && e.handle && !e.handle.promise().done) {
             e.handle.promise().done = true;
             sweepNeeded_ = true;
+            traceRoutineEnd(owner, e.handle, "stopped");
         }
+}
+
+size_t World::pendingInvokes() const {
+    size_t n = 0;
+    for (auto& e : invokes_)
+        if (!e.cancelled) ++n;
+    return n;
 }
 
 size_t World::runningRoutines() const {
@@ -239,10 +265,11 @@ void World::runRoutines() {
         if (owner->destroyed_ || !owner->gameObject().activeInHierarchy()) {
             h.promise().done = true;
             sweepNeeded_ = true;
+            traceRoutineEnd(*owner, h, "stopped");
             continue;
         }
         auto& p = h.promise();
-        if (time_.frameCount > p.waitFrame && time_.time + kTimeEpsilon >= p.wakeTime) resume(h);
+        if (time_.frameCount > p.waitFrame && time_.time + kTimeEpsilon >= p.wakeTime) resume(*owner, h);
     }
 }
 
@@ -255,7 +282,7 @@ void World::invoke(Component& owner, std::string_view name, double delay, double
         // The first call at once, then one every interval from now.
         invokes_.push_back({&owner, std::string(name), time_.time + interval, interval, true, false});
         Current scope(*this);
-        owner.call(name);
+        dispatch(owner, name, CallVia::Invoke);
         return;
     }
     invokes_.push_back({&owner, std::string(name), time_.time + delay, interval, repeating, false});
@@ -281,7 +308,7 @@ void World::runInvokes() {
             invokes_[i].cancelled = true;
             sweepNeeded_ = true;
         }
-        owner->call(name);
+        dispatch(*owner, name, CallVia::Invoke);
     }
 }
 

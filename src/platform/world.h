@@ -34,6 +34,7 @@
 #include "platform/trace.h"
 
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -109,6 +110,12 @@ class World {
     Random& random() { return random_; }
     Log& log() { return log_; }
     Trace& trace() { return trace_; }
+    // The trace for the engine's own actions: null while tracing is off or the scene is still
+    // loading, so that an action costs one test when nobody listens.
+    Trace* actionTrace() { return begun_ && trace_.enabled() ? &trace_ : nullptr; }
+    // True the first time an object name and a name are given: for problems said once per
+    // run (objects of one name, copies of one thing, share it). Allocates only the first time.
+    bool firstReport(std::string_view object, std::string_view name);
     Settings& settings() { return *settings_; }
     void setSettings(std::unique_ptr<Settings> s);
     Assets& assets() { return assets_; }
@@ -128,6 +135,7 @@ class World {
     void invoke(Component& owner, std::string_view name, double delay, double interval, bool repeating);
     void cancelInvoke(Component& owner, std::string_view name, bool all);
     size_t runningRoutines() const;
+    size_t pendingInvokes() const; // named calls still to come (repeating ones included)
     const RoutineClock& routineClock() const { return clock_; }
 
   private:
@@ -145,8 +153,13 @@ class World {
         return slot.items;
     }
     void awakeComponent(Component& c);
-    // Resumes a routine; logs what it threw, if it did.
-    void resume(Routine::Handle h);
+    // Resumes a routine; when it has ended, logs what it threw, if it did.
+    void resume(const Component& owner, Routine::Handle h) {
+        h.resume();
+        if (h.promise().done) finished(owner, h);
+    }
+    void finished(const Component& owner, Routine::Handle h);
+    void traceRoutineEnd(const Component& owner, Routine::Handle h, const char* how);
     void runInvokes();
     void runRoutines();
     void sweep();
@@ -173,6 +186,20 @@ class World {
         std::vector<Component*> items;
     };
     mutable std::unordered_map<std::type_index, TypeSlot> typeIndex_;
+    struct ReportKey {
+        std::string object, name;
+    };
+    struct ReportProbe {
+        std::string_view object, name;
+    };
+    struct ReportLess {
+        using is_transparent = void;
+        template <class A, class B> bool operator()(const A& a, const B& b) const {
+            const std::string_view ao = a.object, bo = b.object;
+            return ao != bo ? ao < bo : std::string_view(a.name) < std::string_view(b.name);
+        }
+    };
+    std::set<ReportKey, ReportLess> reported_;
     std::uint64_t generation_ = 0;
     bool begun_ = false;
     bool quit_ = false;

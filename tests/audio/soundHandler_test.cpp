@@ -201,6 +201,8 @@ TEST_F(TrainSounds, EveryStartAndFadeIsTraced) {
     handler->play(0);
     handler->volumeTo(4, 0.05f, 2.0f);
     handler->volumeToTrain2LOW(4.0f);
+    // The game's own events; the engine traces the sound and the tweens behind them as well.
+    std::erase_if(trace, [](const nlohmann::json& e) { return e["type"] != "sound"; });
     ASSERT_EQ(trace.size(), 3u);
     auto fields = [](nlohmann::json e) {
         e.erase("t");

@@ -95,12 +95,33 @@ TEST_F(AssetTree, EveryVoiceLineOfEveryLanguageIsSpokenAudio) {
             // line that runs on and on means espeak-ng read something it should not have.
             EXPECT_GT(wav.seconds(), 0.35);
             EXPECT_LT(wav.seconds(), 8.0);
-            // Normalised to about -3 dBFS: loud enough to hear, never clipped.
+            // Limited to -1 dBFS: never clipped.
             const double peak = peakLevel(wav.samples);
-            EXPECT_GT(peak, 0.5);
-            EXPECT_LT(peak, 0.9);
+            EXPECT_GT(peak, 0.3);
+            EXPECT_LE(peak, 0.8913 + 1e-4);
             EXPECT_GT(rmsLevel(wav.samples, 0, wav.samples.size()), 0.02) << "nearly silent";
         }
+    }
+}
+
+TEST_F(AssetTree, EveryLanguageSpeaksEachLineAsLoudlyAsTheGamePlaysIt) {
+    // The game plays Swedish and French lines at volume 1 and the others at 0.5. Heard at
+    // those volumes, each line is as loud in every language, within 1.5 dB (RMS level), so
+    // no language is harder to hear over the train than another.
+    for (const char* line : kVoiceLines) {
+        SCOPED_TRACE(line);
+        double quietest = 0, loudest = -200;
+        for (const char* lang : kLanguages) {
+            WavFile wav;
+            const fs::path file = root_ / "audio" / upper(lang) / (std::string(lang) + "_" + line + ".wav");
+            if (!loadWav(file, wav, 1)) continue;
+            const double volume = std::string(lang) == "swe" || std::string(lang) == "fra" ? 1.0 : 0.5;
+            const double heard = 20 * std::log10(rmsLevel(wav.samples, 0, wav.samples.size()) * volume);
+            quietest = std::min(quietest, heard);
+            loudest = std::max(loudest, heard);
+        }
+        EXPECT_LT(loudest - quietest, 1.5) << "from " << quietest << " to " << loudest << " dBFS";
+        EXPECT_GT(quietest, -25.0) << "too quiet to hear over the train";
     }
 }
 
@@ -165,7 +186,7 @@ struct TextureCase {
     int height;
 };
 
-constexpr std::array<TextureCase, 45> kTextures = {{
+constexpr std::array<TextureCase, 47> kTextures = {{
     {"text_eng_drumvalk", 1024, 256}, {"text_swe_drumvalk", 1024, 256}, {"text_fin_drumvalk", 1024, 256},
     {"text_fra_drumvalk", 1024, 256}, {"text_pol_drumvalk", 1024, 256}, {"text_dnk_drumvalk", 1024, 256},
     {"text_nor_drumvalk", 1024, 256}, {"flag_eng", 256, 170},           {"flag_swe", 256, 170},
@@ -180,7 +201,8 @@ constexpr std::array<TextureCase, 45> kTextures = {{
     {"c_hand_6", 256, 256},           {"c_handr_0", 256, 256},          {"c_handr_1", 256, 256},
     {"c_handr_2", 256, 256},          {"c_handr_3", 256, 256},          {"bg_sky", 2048, 512},
     {"bg_clouds", 2048, 512},         {"bg_hills", 2048, 512},          {"bg_terrain", 2048, 256},
-    {"train_window", 1024, 768},      {"popup_ok", 512, 256},           {"start_button", 512, 512},
+    {"train_window", 1088, 768},      {"popup_ok", 512, 256},           {"start_button", 512, 512},
+    {"decal_butterfly", 128, 128},    {"bg_sun", 512, 512},
 }};
 
 constexpr std::array<TextureCase, 2> kSmallTextures = {{{"star_particle", 64, 64}, {"ui_round", 64, 64}}};
@@ -207,7 +229,7 @@ struct ClearPoint {
     bool transparent;
 };
 
-constexpr std::array<ClearPoint, 24> kClearPoints = {{
+constexpr std::array<ClearPoint, 25> kClearPoints = {{
     {"text_eng_drumvalk", 0.01, 0.03, true},
     {"text_pol_drumvalk", 0.99, 0.97, true},
     {"asema_red", 0.01, 0.03, true},
@@ -232,6 +254,7 @@ constexpr std::array<ClearPoint, 24> kClearPoints = {{
     {"popup_ok", 0.01, 0.01, true},
     {"start_button", 0.01, 0.01, true},
     {"ui_round", 0.5, 0.5, false},
+    {"bg_sun", 0.01, 0.01, true},
 }};
 
 TEST_F(AssetTree, OverlayPicturesAreClearWhereNothingIsDrawn) {

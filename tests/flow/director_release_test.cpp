@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -134,17 +136,20 @@ TEST(DirectorRelease, ThePassingStationEndsByTheColourOfItsTexture) {
         Names routines;
         bool stillTappable;
         size_t logLines;
-    } cases[] = {{"asema_yellow", {"specialEnding"}, false, 0}, {"asema_purple", {}, true, 1}};
+    } cases[] = {{"asema_yellow", {"clickedMovingStation", "specialEnding"}, false, 0},
+                 {"asema_purple", {}, true, 1}};
     for (const auto& c : cases) {
         DirectorScene w;
         w.begin();
         w.setStationTexture(c.texture);
         DirectorScene::enableCollider(w.station);
-        const size_t before = w.logLines().size();
         w.tap(w.at(w.station));
         EXPECT_EQ(w.routinesStarted(), c.routines) << c.texture;
         EXPECT_EQ(DirectorScene::colliderOn(w.station), c.stillTappable) << c.texture;
-        EXPECT_EQ(w.logLines().size() - before, c.logLines) << c.texture;
+        const auto said = std::count_if(w.logLines().begin(), w.logLines().end(), [](const std::string& l) {
+            return l.find("shows no station picture") != std::string::npos;
+        });
+        EXPECT_EQ(size_t(said), c.logLines) << c.texture;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/animation/animation_curve.h"
 #include "platform/animation/animation_events.h"
 #include "platform/animation/animation_system.h"
+#include "platform/dispatch.h"
 #include "platform/game_object.h"
 #include "platform/ref.h"
 #include "platform/world.h"
@@ -20,6 +21,15 @@ float sanitiseFade(float length) {
     return std::isfinite(length) && length > 0 ? length : 0.0f;
 }
 } // namespace
+
+void AnimationPlayer::traceClip(const char* op, const AnimationClip& c) {
+    Trace* t = world().actionTrace();
+    if (!t) return;
+    nlohmann::json f = {{"object", gameObject().name()}, {"op", op}, {"clip", c.name}, {"length", c.length}};
+    if (c.wrapMode == WrapMode::Loop) f["loop"] = true;
+    if (dequeuing_) f["queued"] = true;
+    t->emit("clip", std::move(f));
+}
 
 void AnimationPlayer::logMissingClip(std::string_view name, std::string_view action) const {
     std::string what = "clip \"";
@@ -139,6 +149,7 @@ bool AnimationPlayer::play(std::string_view name) {
     State& s = states_[i];
     for (State& o : states_)
         if (&o != &s && o.clip->layer == s.clip->layer) o.playing = false;
+    traceClip("play", *s.clip);
     startState(s, now);
     s.fadeFrom = s.fadeTarget = 1;
     s.fadeLength = 0;
@@ -154,6 +165,7 @@ bool AnimationPlayer::crossFade(std::string_view name, float fadeLength) {
     const double now = clockNow();
     const float length = sanitiseFade(fadeLength);
     State& s = states_[i];
+    traceClip("crossFade", *s.clip);
     for (State& o : states_)
         if (&o != &s && o.playing && o.clip->layer == s.clip->layer && o.fadeTarget > 0)
             fadeTo(o, 0, length, now);
@@ -172,6 +184,7 @@ bool AnimationPlayer::crossFadeQueued(std::string_view name, float fadeLength) {
         logMissingClip(name, "crossFadeQueued");
         return false;
     }
+    traceClip("crossFadeQueued", *states_[i].clip);
     queue_.push_back({static_cast<std::size_t>(i), sanitiseFade(fadeLength), clockNow()});
     runQueue(clockNow());
     return true;
@@ -204,7 +217,9 @@ void AnimationPlayer::runQueue(double now) {
             s.playing = false;
             s.fadeTarget = 0;
         }
+        dequeuing_ = true; // traced as the start of a queued fade
         crossFade(s.clip->name, q.fadeLength);
+        dequeuing_ = false;
     }
 }
 
@@ -304,7 +319,7 @@ bool AnimationPlayer::fireEvents(std::size_t index, double now) {
     const std::uint32_t serial = s.serial;
     bool alive = true;
     visitPassedEvents(*clip, from, to, first, [&](const AnimationEvent& e) {
-        gameObject().sendMessage(e.function, e.argument);
+        dispatch(gameObject(), e.function, e.argument, CallVia::AnimationEvent, clip->name);
         if (!isActiveAndEnabled()) {
             alive = false; // removed, disabled or deactivated by the call
             return false;

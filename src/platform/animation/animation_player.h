@@ -29,7 +29,10 @@
 // - Events fire once per pass of their clip, in time order, also when a long step jumps over
 //   them. Events of a clip that is fading out do not fire: a cross-fade hands the object to the
 //   new clip, and the old clip's chained calls would fight it. Events call
-//   gameObject().sendMessage(function, argument); a name nobody knows does nothing.
+//   gameObject().sendMessage(function, argument); a name nobody knows does nothing but say so
+//   once (dispatch.h).
+// - With the trace on, play, crossFade and crossFadeQueued are `clip` events (a queued fade
+//   again, with "queued", when it starts) and each event fired is an `anim-event`.
 // - A clip name the player lacks leaves everything as it was (the call returns false) and logs
 //   one line: missing clip "handleft_idle" on "handleft_pivot" (crossFade).
 #pragma once
@@ -100,6 +103,7 @@ class AnimationPlayer : public Component {
 
     int find(std::string_view name) const;
     void logMissingClip(std::string_view name, std::string_view action) const;
+    void traceClip(const char* op, const AnimationClip& clip);
     // The game clock, or the moment the player paused while it is paused.
     double clockNow() const;
     void startState(State& s, double now);
@@ -124,6 +128,7 @@ class AnimationPlayer : public Component {
     AnimationSystem* system_ = nullptr;
     std::size_t systemIndex_ = 0;
     double pausedAt_ = -1;
+    bool dequeuing_ = false;
 };
 
 } // namespace platform

@@ -27,17 +27,42 @@ Mixer::SourceId AudioSource::ensureSource() {
     return mixer() ? m_id : Mixer::kNoSource;
 }
 
+int AudioSource::channel() const {
+    int n = 0;
+    for (const auto& c : gameObject().components()) {
+        if (c.get() == this) return n;
+        if (dynamic_cast<const AudioSource*>(c.get())) ++n;
+    }
+    return n;
+}
+
+void AudioSource::trace(const char* op, const AudioClip* played, float volumeScale) {
+    Trace* t = world().actionTrace();
+    if (!t) return;
+    nlohmann::json f = {{"object", gameObject().name()}, {"channel", channel()}, {"op", op}};
+    if (played) {
+        f["clip"] = played->name();
+        f["seconds"] = played->lengthSeconds();
+    }
+    if (volumeScale >= 0) f["volume"] = volumeScale;
+    if (played && op[0] == 'p' && m_loop) f["loop"] = true;
+    t->emit("audio", std::move(f));
+}
+
 void AudioSource::play() {
     if (!isActiveAndEnabled()) return;
+    trace("play", clip.get(), -1);
     if (const auto id = ensureSource()) m_mixer->play(id, clip, m_volume, m_loop);
 }
 
 void AudioSource::playOneShot(AudioClipPtr oneShot, float volumeScale) {
     if (!isActiveAndEnabled() || !oneShot) return;
+    trace("oneShot", oneShot.get(), volumeScale);
     if (const auto id = ensureSource()) m_mixer->playOneShot(id, std::move(oneShot), volumeScale);
 }
 
 void AudioSource::stop() {
+    if (isActiveAndEnabled()) trace("stop", nullptr, -1);
     if (Mixer* mx = mixer(); mx && m_id != Mixer::kNoSource) mx->stop(m_id);
 }
 

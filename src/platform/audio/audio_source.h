@@ -48,6 +48,9 @@ class AudioSource : public Component {
     bool loop() const { return m_loop; }
     void setLoop(bool loop);
 
+    // Its place among the audio sources of its object (0 for the first): the sound channel.
+    int channel() const;
+
     // The mixer source behind this component (created on first use), for tools and tests.
     Mixer::SourceId sourceId() const { return m_id; }
 
@@ -57,6 +60,8 @@ class AudioSource : public Component {
 
   private:
     Mixer* mixer() const; // nullptr once the world's mixer is gone
+    // An `audio` trace event, when the trace is on (volumeScale < 0: none).
+    void trace(const char* op, const AudioClip* played, float volumeScale);
     Mixer::SourceId ensureSource();
 
     float m_volume = 1.0f;

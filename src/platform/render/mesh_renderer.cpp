@@ -1,5 +1,8 @@
 #include "platform/render/mesh_renderer.h"
 
+#include "platform/game_object.h"
+#include "platform/world.h"
+
 namespace platform {
 
 std::shared_ptr<Material> MeshRenderer::material() {
@@ -13,10 +16,16 @@ std::shared_ptr<Material> MeshRenderer::material() {
 }
 
 void MeshRenderer::setMainTexture(std::shared_ptr<Texture> texture) {
+    if (Trace* t = world().actionTrace())
+        t->emit("texture", {{"object", gameObject().name()},
+                            {"texture", texture ? nlohmann::json(texture->name) : nlohmann::json()}});
     material()->mainTexture = std::move(texture);
 }
 
 void MeshRenderer::setSharedMaterial(std::shared_ptr<Material> m) {
+    if (Trace* t = world().actionTrace())
+        t->emit("material", {{"object", gameObject().name()},
+                             {"material", m ? nlohmann::json(m->name) : nlohmann::json()}});
     material_ = std::move(m);
     ownsInstance_ = false;
 }

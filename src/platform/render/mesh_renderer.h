@@ -4,7 +4,8 @@
 // gave it, possibly used by many renderers; material() gives this renderer its own copy on
 // first use (named "<name> (Instance)") and from then on returns that copy, so changing it
 // touches no other renderer. Assigning a material (setMaterial or setSharedMaterial) makes
-// it the shared one; the next material() copies it again.
+// it the shared one; the next material() copies it again. With the trace on, assigning a
+// material is a `material` event and setMainTexture a `texture` event.
 //
 //   auto* r = obj.getComponent<MeshRenderer>();
 //   r->material()->color.w = 0.3f;                 // this renderer only

@@ -16,6 +16,12 @@ float frac(float t) {
 }
 } // namespace
 
+void ParticleSystem::setEmission(bool on) {
+    emitting = on;
+    if (Trace* t = world().actionTrace())
+        t->emit("emission", {{"object", gameObject().name()}, {"value", on}});
+}
+
 void ParticleSystem::reserve() {
     const int cap = std::clamp(maxParticles, 0, kMaxPool);
     if (cap == capacity_) return;

@@ -48,7 +48,8 @@ class ParticleSystem : public Component {
     std::shared_ptr<Texture> texture; // null: soft round dots
 
     // --- control ---
-    void setEmission(bool on) { emitting = on; }
+    // An `emission` trace event when the trace is on.
+    void setEmission(bool on);
     bool emissionEnabled() const { return emitting; }
     // Emits `count` particles at once (within the pool's room).
     void emit(int count);

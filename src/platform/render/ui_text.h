@@ -23,9 +23,13 @@ class UIText : public Component {
     float fontSize = 32;
     Align alignment = Align::Left; // horizontal; lines are centred vertically in the rectangle
 
-    // What the game sets at run time (traced when the trace is on).
+    // What the game sets at run time: each is a `text` event (object, text, colour) when the
+    // trace is on. Writing the fields directly is not traced.
     void setText(std::string value);
     void setColor(const Vec4& value);
+
+  private:
+    void trace();
 };
 
 } // namespace platform

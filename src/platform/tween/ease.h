@@ -7,7 +7,9 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <numbers>
 
 namespace platform {
@@ -25,6 +27,14 @@ enum class Ease : std::uint8_t {
     SineInOut,
     BackIn,
 };
+
+// The curve's name as the trace writes it ("CubicOut").
+inline const char* easeName(Ease ease) {
+    constexpr const char* names[] = {"Linear",     "QuadIn", "QuadOut", "QuadInOut", "CubicIn", "CubicOut",
+                                     "CubicInOut", "SineIn", "SineOut", "SineInOut", "BackIn"};
+    const auto i = static_cast<std::size_t>(ease);
+    return i < std::size(names) ? names[i] : "Linear";
+}
 
 // The eased fraction for a time fraction `t`; t is clamped to [0, 1] first.
 inline double evaluate(Ease ease, double t) {

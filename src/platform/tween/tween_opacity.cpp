@@ -34,7 +34,7 @@ TweenId Tweens::fadeTo(GameObject& obj, float opacity, const TweenOptions& optio
         logMissing("MeshRenderer on " + detail::quotedName(obj), "fadeTo");
         return {};
     }
-    return floatTo({&obj, renderer}, kOpacity, opacity, options);
+    return startFloat({&obj, renderer}, kOpacity, opacity, options, "fade");
 }
 
 } // namespace platform

@@ -23,7 +23,7 @@ constexpr FloatProperty kVolume{
 } // namespace
 
 TweenId Tweens::volumeTo(AudioSource& source, float volume, const TweenOptions& options) {
-    return floatTo({&source.gameObject(), &source}, kVolume, volume, options);
+    return startFloat({&source.gameObject(), &source}, kVolume, volume, options, "volume", source.channel());
 }
 
 TweenId Tweens::volumeTo(const Ref<AudioSource>& source, float volume, const TweenOptions& options) {

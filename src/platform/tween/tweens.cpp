@@ -1,5 +1,6 @@
 #include "platform/tween/tweens.h"
 
+#include "platform/dispatch.h"
 #include "platform/game_object.h"
 #include "platform/tween/tween_rotation.h"
 #include "platform/world.h"
@@ -131,12 +132,34 @@ TweenId Tweens::launch(Slot& s) {
     return id;
 }
 
+namespace {
+nlohmann::json vec(const Vec3& v) {
+    return {v.x, v.y, v.z};
+}
+} // namespace
+
+void Tweens::traceStart(Trace& trace, const Slot& s, const char* kind, nlohmann::json fields) const {
+    nlohmann::json& f = fields;
+    f["object"] = s.object->name();
+    f["kind"] = kind;
+    f["seconds"] = s.duration;
+    f["ease"] = easeName(s.ease);
+    f["space"] = s.space == Space::Local ? "local" : "world";
+    if (!s.c->onComplete.empty()) {
+        f["call"] = s.c->onComplete;
+        if (s.c->completeTarget != s.object) f["callOn"] = s.c->completeTarget->name();
+    }
+    if (s.hasUpdate) f["update"] = s.c->onUpdate;
+    trace.emit("tween", std::move(fields));
+}
+
 TweenId Tweens::moveTo(GameObject& obj, const Vec3& target, const TweenOptions& o) {
     if (!isFinite(target)) return {};
     Slot& s = *begin(Kind::Position, obj, o);
     const Transform& t = obj.transform();
     s.from = o.space == Space::Local ? t.localPosition() : t.position();
     s.to = target;
+    if (Trace* tr = world_.actionTrace()) traceStart(*tr, s, "move", {{"to", vec(target)}});
     return launch(s);
 }
 
@@ -146,6 +169,7 @@ TweenId Tweens::moveBy(GameObject& obj, const Vec3& amount, const TweenOptions& 
     const Transform& t = obj.transform();
     s.from = o.space == Space::Local ? t.localPosition() : t.position();
     s.to = s.from + amount;
+    if (Trace* tr = world_.actionTrace()) traceStart(*tr, s, "move", {{"by", vec(amount)}});
     return launch(s);
 }
 
@@ -155,6 +179,7 @@ TweenId Tweens::rotateTo(GameObject& obj, const Vec3& eulerDegrees, const TweenO
     const Transform& t = obj.transform();
     s.c->qFrom = o.space == Space::Local ? t.localRotation() : t.rotation();
     s.c->qTo = fromEuler(eulerDegrees);
+    if (Trace* tr = world_.actionTrace()) traceStart(*tr, s, "rotate", {{"to", vec(eulerDegrees)}});
     return launch(s);
 }
 
@@ -164,6 +189,7 @@ TweenId Tweens::rotateBy(GameObject& obj, const Vec3& eulerDegrees, const TweenO
     const Transform& t = obj.transform();
     s.c->qFrom = o.space == Space::Local ? t.localRotation() : t.rotation();
     s.to = eulerDegrees;
+    if (Trace* tr = world_.actionTrace()) traceStart(*tr, s, "rotate", {{"by", vec(eulerDegrees)}});
     return launch(s);
 }
 
@@ -172,11 +198,17 @@ TweenId Tweens::value(GameObject& obj, float from, float to, const TweenOptions&
     Slot& s = *begin(Kind::Value, obj, o);
     s.c->vFrom = s.c->vNow = from;
     s.c->vTo = to;
+    if (Trace* tr = world_.actionTrace()) traceStart(*tr, s, "value", {{"from", from}, {"to", to}});
     return launch(s);
 }
 
 TweenId Tweens::floatTo(const TweenTarget& target, const FloatProperty& property, float to,
                         const TweenOptions& o) {
+    return startFloat(target, property, to, o, "property");
+}
+
+TweenId Tweens::startFloat(const TweenTarget& target, const FloatProperty& property, float to,
+                           const TweenOptions& o, const char* kind, int channel) {
     float from = 0;
     if (!target.object || !property.read || !property.write || !std::isfinite(to) ||
         !property.read(target, from) || !std::isfinite(from))
@@ -186,6 +218,11 @@ TweenId Tweens::floatTo(const TweenTarget& target, const FloatProperty& property
     s.c->property = property;
     s.c->vFrom = s.c->vNow = from;
     s.c->vTo = to;
+    if (Trace* tr = world_.actionTrace()) {
+        nlohmann::json fields = {{"to", to}};
+        if (channel >= 0) fields["channel"] = channel;
+        traceStart(*tr, s, kind, std::move(fields));
+    }
     return launch(s);
 }
 
@@ -249,12 +286,12 @@ bool Tweens::apply(Slot& s, double f, bool end) {
 void Tweens::notifyUpdate(Slot& s) {
     if (!s.hasUpdate) return;
     const bool carriesValue = s.kind == Kind::Value || s.kind == Kind::Property;
-    s.c->updateTarget->sendMessage(s.c->onUpdate,
-                                   carriesValue ? CallArg{static_cast<float>(s.c->vNow)} : CallArg{});
+    dispatch(*s.c->updateTarget, s.c->onUpdate,
+             carriesValue ? CallArg{static_cast<float>(s.c->vNow)} : CallArg{}, CallVia::TweenUpdate);
 }
 
 void Tweens::notifyComplete(Slot& s) {
-    if (!s.c->onComplete.empty()) s.c->completeTarget->sendMessage(s.c->onComplete);
+    if (!s.c->onComplete.empty()) dispatch(*s.c->completeTarget, s.c->onComplete, {}, CallVia::TweenComplete);
 }
 
 void Tweens::advance(float) {
@@ -301,29 +338,37 @@ void Tweens::stop(TweenId id) {
     Slot& s = slot(id.slot);
     s.live = false;
     if (s.duration > 0) --live_;
+    if (Trace* t = world_.actionTrace()) t->emit("tween-stop", {{"object", s.object->name()}, {"count", 1}});
 }
 
 void Tweens::stopAll() {
     ++stops_;
+    int stopped = 0;
     for (const std::uint32_t i : order_) {
         Slot& s = slot(i);
         if (s.live) {
             s.live = false;
             --live_;
+            ++stopped;
         }
     }
     if (!advancing_) compact();
+    if (Trace* t = world_.actionTrace()) t->emit("tween-stop", {{"all", true}, {"count", stopped}});
 }
 
 void Tweens::stopAll(const GameObject& obj) {
+    int stopped = 0;
     for (const std::uint32_t i : order_) {
         Slot& s = slot(i);
         if (s.live && (s.object == &obj || s.c->completeTarget == &obj || s.c->updateTarget == &obj)) {
             s.live = false;
             --live_;
+            ++stopped;
         }
     }
     if (!advancing_) compact();
+    if (Trace* t = world_.actionTrace(); t && stopped > 0)
+        t->emit("tween-stop", {{"object", obj.name()}, {"count", stopped}});
 }
 
 bool Tweens::isRunning(TweenId id) const {

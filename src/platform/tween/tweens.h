@@ -39,6 +39,8 @@
 #include "platform/tween/tween_options.h"
 #include "platform/tween/tween_property.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -50,6 +52,7 @@ namespace platform {
 class World;
 class GameObject;
 class AudioSource;
+class Trace;
 
 class Tweens {
   public:
@@ -108,6 +111,9 @@ class Tweens {
     static constexpr std::uint32_t kChunk = 256;
 
     Slot* begin(Kind kind, GameObject& obj, const TweenOptions& options);
+    TweenId startFloat(const TweenTarget& target, const FloatProperty& property, float to,
+                       const TweenOptions& options, const char* kind, int channel = -1);
+    void traceStart(Trace& trace, const Slot& s, const char* kind, nlohmann::json fields) const;
     TweenId launch(Slot& s);
     // Writes the property at eased fraction `f`; false when its target is gone.
     bool apply(Slot& s, double f, bool end);

@@ -247,10 +247,10 @@ unsigned GlRenderer::textureFor(const Texture* t, Wrap wrap) {
         name = upload(*t, p);
         gt = static_cast<GlTexture*>(t->gpu.get());
     }
-    const int w = wrap == Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    const int w = static_cast<int>(wrap);
     if (gt->wrap != w) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, w);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, w);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap == Wrap::Sideways ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         gt->wrap = w;
     }
     return name;
@@ -285,7 +285,7 @@ void GlRenderer::drawMesh(const MeshDraw& d, const Mat4& viewProj) {
     const Material& m = *d.material;
     int count = 0;
     bindMesh(*d.mesh, count);
-    textureFor(m.mainTexture.get(), Wrap::Repeat);
+    textureFor(m.mainTexture.get(), Wrap::Sideways);
     const Mat4 mvp = viewProj * d.model;
     glUniformMatrix4fv(uMatrix_, 1, GL_FALSE, glm::value_ptr(mvp));
     glUniform4f(uUVTransform_, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,

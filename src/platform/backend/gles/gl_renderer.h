@@ -61,7 +61,9 @@ class GlRenderer {
     struct DynVertex {
         float x, y, z, u, v, r, g, b, a;
     };
-    enum class Wrap { Repeat, Clamp };
+    // Meshes repeat their texture sideways only, where layers and texture offsets scroll it; up
+    // and down, a picture's edge must not pick up its opposite edge under linear filtering.
+    enum class Wrap { Sideways, Clamp };
 
     void freeTrash();
     unsigned textureFor(const Texture* t, Wrap wrap);

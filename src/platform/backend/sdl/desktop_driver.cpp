@@ -225,15 +225,14 @@ void DesktopDriver::setWindowIcon() {
 
 void DesktopDriver::addMuteIcon(int w, int h) {
     if (!muteIcon_) return;
-    // In the top right corner, a fifteenth of the screen's shorter side (32 pixels at least).
+    // In the bottom left corner, clear of the flag button and the frame rate at the top; a
+    // fifteenth of the screen's shorter side (32 pixels at least).
     const float side = std::max(32.0f, float(std::min(w, h)) / 15), margin = side / 3;
-    const Vec2 corner{float(w) - margin, float(h) - margin};
-    list_.ui.push_back({UIDraw::Kind::Image,
-                        {corner - Vec2{side, side}, corner},
-                        {1, 1, 1, 1},
-                        muteIcon_.get(),
-                        nullptr,
-                        1});
+    const Vec2 corner{margin, margin};
+    UIDraw icon;
+    icon.rect = {corner, corner + Vec2{side, side}};
+    icon.texture = muteIcon_.get();
+    list_.ui.push_back(icon);
 }
 
 void DesktopDriver::drawableSize(int& w, int& h) const {

@@ -18,7 +18,7 @@
 // it, M mutes the sound, F3 shows or hides the objects tagged "Diagnostics" (the frame rate).
 // The window shows the game's icon (assets "icon/trainspin.png").
 // Mute: remembered in the setting "sound.muted" (0 or 1); while muted, a small loudspeaker
-// icon (Textures/ui_muted) shows in the top right corner.
+// icon (Textures/ui_muted) shows in the bottom left corner.
 // Graphics: OpenGL ES 2 through SDL. On X11, where the GLX path gives no GLES context, the
 // window is tried once more through EGL before giving up.
 // Time: a frame that stalled (a dragged window, a slow disk) counts as at most 0.1 s of game
