@@ -21,6 +21,8 @@ class Transform {
 
     const Vec3& localPosition() const { return localPosition_; }
     void setLocalPosition(const Vec3& p);
+    // The same for a caller that knows `p` is finite (tweens between finite ends), in place.
+    void assignLocalPosition(const Vec3& p) { localPosition_ = p; }
     const Quat& localRotation() const { return localRotation_; }
     void setLocalRotation(const Quat& q);
     Vec3 localEulerAngles() const { return toEuler(localRotation_); }

@@ -6,6 +6,7 @@
 #include "platform/world.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 namespace platform {
@@ -22,7 +23,6 @@ struct Tweens::Cold {
         onComplete.reserve(kNameCapacity);
         onUpdate.reserve(kNameCapacity);
     }
-    std::uint32_t index = 0;
     std::uint32_t generation = 0;
     Component* component = nullptr;
     FloatProperty property;
@@ -36,22 +36,21 @@ struct Tweens::Cold {
 
 struct alignas(64) Tweens::Slot {
     double startClock = 0;
+    double perSecond = 0; // 1 / duration, so that a step multiplies
     float duration = 0;
+    std::uint32_t index = 0; // in the pool; its cold part is cold(index)
+    GameObject* object = nullptr;
+    Vec3 from{0}, to{0}; // position from/to; rotate-by: `to` is the amount
     Kind kind = Kind::Position;
     Ease ease = Ease::Linear;
     Space space = Space::Local;
     bool live = false;
     bool hasUpdate = false;
-    GameObject* object = nullptr;
-    Vec3 from{0}, to{0}; // position from/to; rotate-by: `to` is the amount
-    Cold* c = nullptr;
+    bool hasComplete = false;
+    bool plainMove = false; // a local move whose every step is finite: written in place
 };
-
 struct Tweens::Chunk {
-    Chunk() {
-        for (std::uint32_t i = 0; i < kChunk; ++i)
-            slots[i].c = &cold[i];
-    }
+    static_assert(sizeof(Slot) == 64, "one cache line a running tween");
     Slot slots[kChunk];
     Cold cold[kChunk];
 };
@@ -70,6 +69,20 @@ Tweens::Slot& Tweens::slot(std::uint32_t i) const {
     return chunks_[i / kChunk]->slots[i % kChunk];
 }
 
+Tweens::Cold& Tweens::cold(std::uint32_t i) const {
+    return chunks_[i / kChunk]->cold[i % kChunk];
+}
+
+// Every point between two far from the largest float is finite, so the transform's own check
+// would always pass: a local move of such ends is written in place.
+bool Tweens::plainSteps(const Slot& s) {
+    constexpr float kFar = 1e30f;
+    const auto near = [](const Vec3& v) {
+        return std::abs(v.x) < kFar && std::abs(v.y) < kFar && std::abs(v.z) < kFar;
+    };
+    return s.space == Space::Local && near(s.from) && near(s.to);
+}
+
 std::uint32_t Tweens::acquire() {
     if (free_.empty() && !advancing_ && order_.size() > live_) compact();
     if (free_.empty()) {
@@ -79,7 +92,7 @@ std::uint32_t Tweens::acquire() {
             order_.reserve(chunks_.size() * kChunk);
         }
         const std::uint32_t i = slotCount_++;
-        slot(i).c->index = i;
+        slot(i).index = i;
         return i;
     }
     const std::uint32_t i = free_.back();
@@ -90,9 +103,9 @@ std::uint32_t Tweens::acquire() {
 void Tweens::release(std::uint32_t i) {
     Slot& s = slot(i);
     s.live = false;
-    ++s.c->generation;
-    s.c->onComplete.clear();
-    s.c->onUpdate.clear();
+    ++cold(s.index).generation;
+    cold(s.index).onComplete.clear();
+    cold(s.index).onUpdate.clear();
     free_.push_back(i);
 }
 
@@ -102,22 +115,25 @@ Tweens::Slot* Tweens::begin(Kind kind, GameObject& obj, const TweenOptions& o) {
     s.ease = o.ease;
     s.space = o.space;
     s.duration = std::isfinite(o.time) && o.time > 0 ? o.time : 0;
+    s.perSecond = s.duration > 0 ? 1.0 / s.duration : 0;
+    s.plainMove = false;
     s.startClock = world_.time().time;
     s.object = &obj;
-    s.c->component = nullptr;
-    s.c->completeTarget = o.onCompleteTarget ? o.onCompleteTarget : &obj;
-    s.c->updateTarget = o.onUpdateTarget ? o.onUpdateTarget : &obj;
-    s.c->onComplete.assign(o.onComplete);
-    s.c->onUpdate.assign(o.onUpdate);
-    s.hasUpdate = !s.c->onUpdate.empty();
+    cold(s.index).component = nullptr;
+    cold(s.index).completeTarget = o.onCompleteTarget ? o.onCompleteTarget : &obj;
+    cold(s.index).updateTarget = o.onUpdateTarget ? o.onUpdateTarget : &obj;
+    cold(s.index).onComplete.assign(o.onComplete);
+    cold(s.index).onUpdate.assign(o.onUpdate);
+    s.hasUpdate = !cold(s.index).onUpdate.empty();
+    s.hasComplete = !cold(s.index).onComplete.empty();
     return &s;
 }
 
 TweenId Tweens::launch(Slot& s) {
     s.live = true;
-    const TweenId id{s.c->index, s.c->generation};
+    const TweenId id{s.index, cold(s.index).generation};
     if (s.duration > 0) {
-        order_.push_back(s.c->index);
+        order_.push_back(s.index);
         ++live_;
         return id;
     }
@@ -128,7 +144,7 @@ TweenId Tweens::launch(Slot& s) {
         notifyUpdate(s);
         if (s.live && stops == stops_) notifyComplete(s);
     }
-    release(s.c->index);
+    release(s.index);
     return id;
 }
 
@@ -136,6 +152,7 @@ namespace {
 nlohmann::json vec(const Vec3& v) {
     return {v.x, v.y, v.z};
 }
+
 } // namespace
 
 void Tweens::traceStart(Trace& trace, const Slot& s, const char* kind, nlohmann::json fields) const {
@@ -145,11 +162,11 @@ void Tweens::traceStart(Trace& trace, const Slot& s, const char* kind, nlohmann:
     f["seconds"] = s.duration;
     f["ease"] = easeName(s.ease);
     f["space"] = s.space == Space::Local ? "local" : "world";
-    if (!s.c->onComplete.empty()) {
-        f["call"] = s.c->onComplete;
-        if (s.c->completeTarget != s.object) f["callOn"] = s.c->completeTarget->name();
+    if (!cold(s.index).onComplete.empty()) {
+        f["call"] = cold(s.index).onComplete;
+        if (cold(s.index).completeTarget != s.object) f["callOn"] = cold(s.index).completeTarget->name();
     }
-    if (s.hasUpdate) f["update"] = s.c->onUpdate;
+    if (s.hasUpdate) f["update"] = cold(s.index).onUpdate;
     trace.emit("tween", std::move(fields));
 }
 
@@ -159,6 +176,7 @@ TweenId Tweens::moveTo(GameObject& obj, const Vec3& target, const TweenOptions& 
     const Transform& t = obj.transform();
     s.from = o.space == Space::Local ? t.localPosition() : t.position();
     s.to = target;
+    s.plainMove = plainSteps(s);
     if (Trace* tr = world_.actionTrace()) traceStart(*tr, s, "move", {{"to", vec(target)}});
     return launch(s);
 }
@@ -169,6 +187,7 @@ TweenId Tweens::moveBy(GameObject& obj, const Vec3& amount, const TweenOptions& 
     const Transform& t = obj.transform();
     s.from = o.space == Space::Local ? t.localPosition() : t.position();
     s.to = s.from + amount;
+    s.plainMove = plainSteps(s);
     if (Trace* tr = world_.actionTrace()) traceStart(*tr, s, "move", {{"by", vec(amount)}});
     return launch(s);
 }
@@ -177,8 +196,8 @@ TweenId Tweens::rotateTo(GameObject& obj, const Vec3& eulerDegrees, const TweenO
     if (!isFinite(eulerDegrees)) return {};
     Slot& s = *begin(Kind::RotateTo, obj, o);
     const Transform& t = obj.transform();
-    s.c->qFrom = o.space == Space::Local ? t.localRotation() : t.rotation();
-    s.c->qTo = fromEuler(eulerDegrees);
+    cold(s.index).qFrom = o.space == Space::Local ? t.localRotation() : t.rotation();
+    cold(s.index).qTo = fromEuler(eulerDegrees);
     if (Trace* tr = world_.actionTrace()) traceStart(*tr, s, "rotate", {{"to", vec(eulerDegrees)}});
     return launch(s);
 }
@@ -187,7 +206,7 @@ TweenId Tweens::rotateBy(GameObject& obj, const Vec3& eulerDegrees, const TweenO
     if (!isFinite(eulerDegrees)) return {};
     Slot& s = *begin(Kind::RotateBy, obj, o);
     const Transform& t = obj.transform();
-    s.c->qFrom = o.space == Space::Local ? t.localRotation() : t.rotation();
+    cold(s.index).qFrom = o.space == Space::Local ? t.localRotation() : t.rotation();
     s.to = eulerDegrees;
     if (Trace* tr = world_.actionTrace()) traceStart(*tr, s, "rotate", {{"by", vec(eulerDegrees)}});
     return launch(s);
@@ -196,8 +215,8 @@ TweenId Tweens::rotateBy(GameObject& obj, const Vec3& eulerDegrees, const TweenO
 TweenId Tweens::value(GameObject& obj, float from, float to, const TweenOptions& o) {
     if (!std::isfinite(from) || !std::isfinite(to)) return {};
     Slot& s = *begin(Kind::Value, obj, o);
-    s.c->vFrom = s.c->vNow = from;
-    s.c->vTo = to;
+    cold(s.index).vFrom = cold(s.index).vNow = from;
+    cold(s.index).vTo = to;
     if (Trace* tr = world_.actionTrace()) traceStart(*tr, s, "value", {{"from", from}, {"to", to}});
     return launch(s);
 }
@@ -214,10 +233,10 @@ TweenId Tweens::startFloat(const TweenTarget& target, const FloatProperty& prope
         !property.read(target, from) || !std::isfinite(from))
         return {};
     Slot& s = *begin(Kind::Property, *target.object, o);
-    s.c->component = target.component;
-    s.c->property = property;
-    s.c->vFrom = s.c->vNow = from;
-    s.c->vTo = to;
+    cold(s.index).component = target.component;
+    cold(s.index).property = property;
+    cold(s.index).vFrom = cold(s.index).vNow = from;
+    cold(s.index).vTo = to;
     if (Trace* tr = world_.actionTrace()) {
         nlohmann::json fields = {{"to", to}};
         if (channel >= 0) fields["channel"] = channel;
@@ -264,9 +283,9 @@ bool Tweens::apply(Slot& s, double f, bool end) {
     }
     case Kind::RotateTo:
     case Kind::RotateBy: {
-        const Quat q = s.kind == Kind::RotateBy ? turnBy(s.c->qFrom, s.to, end ? 1.0 : f, s.space)
-                       : end                    ? s.c->qTo
-                                                : slerpUnclamped(s.c->qFrom, s.c->qTo, f);
+        const Quat q = s.kind == Kind::RotateBy ? turnBy(cold(s.index).qFrom, s.to, end ? 1.0 : f, s.space)
+                       : end                    ? cold(s.index).qTo
+                                                : slerpUnclamped(cold(s.index).qFrom, cold(s.index).qTo, f);
         if (s.space == Space::Local)
             t.setLocalRotation(q);
         else
@@ -274,11 +293,14 @@ bool Tweens::apply(Slot& s, double f, bool end) {
         return true;
     }
     case Kind::Value:
-        s.c->vNow = end ? s.c->vTo : s.c->vFrom + (s.c->vTo - s.c->vFrom) * f;
+        cold(s.index).vNow =
+            end ? cold(s.index).vTo : cold(s.index).vFrom + (cold(s.index).vTo - cold(s.index).vFrom) * f;
         return true;
     case Kind::Property:
-        s.c->vNow = end ? s.c->vTo : s.c->vFrom + (s.c->vTo - s.c->vFrom) * f;
-        return s.c->property.write({s.object, s.c->component}, static_cast<float>(s.c->vNow));
+        cold(s.index).vNow =
+            end ? cold(s.index).vTo : cold(s.index).vFrom + (cold(s.index).vTo - cold(s.index).vFrom) * f;
+        return cold(s.index).property.write({s.object, cold(s.index).component},
+                                            static_cast<float>(cold(s.index).vNow));
     }
     return false;
 }
@@ -286,12 +308,14 @@ bool Tweens::apply(Slot& s, double f, bool end) {
 void Tweens::notifyUpdate(Slot& s) {
     if (!s.hasUpdate) return;
     const bool carriesValue = s.kind == Kind::Value || s.kind == Kind::Property;
-    dispatch(*s.c->updateTarget, s.c->onUpdate,
-             carriesValue ? CallArg{static_cast<float>(s.c->vNow)} : CallArg{}, CallVia::TweenUpdate);
+    dispatch(*cold(s.index).updateTarget, cold(s.index).onUpdate,
+             carriesValue ? CallArg{static_cast<float>(cold(s.index).vNow)} : CallArg{},
+             CallVia::TweenUpdate);
 }
 
 void Tweens::notifyComplete(Slot& s) {
-    if (!s.c->onComplete.empty()) dispatch(*s.c->completeTarget, s.c->onComplete, {}, CallVia::TweenComplete);
+    if (!cold(s.index).onComplete.empty())
+        dispatch(*cold(s.index).completeTarget, cold(s.index).onComplete, {}, CallVia::TweenComplete);
 }
 
 void Tweens::advance(float) {
@@ -305,18 +329,21 @@ void Tweens::advance(float) {
         if (!s.live) continue;
         const double elapsed = now - s.startClock;
         const bool end = elapsed + kTimeEpsilon >= s.duration;
-        const double f = end ? 1.0 : evaluate(s.ease, elapsed / s.duration);
-        if (!apply(s, f, end)) {
+        const double f = end ? 1.0 : evaluate(s.ease, elapsed * s.perSecond);
+        if (s.plainMove) {
+            s.object->transform().assignLocalPosition(end ? s.to
+                                                          : s.from + (s.to - s.from) * static_cast<float>(f));
+        } else if (!apply(s, f, end)) {
             s.live = false; // its component is gone
             --live_;
             continue;
         }
-        notifyUpdate(s);
+        if (s.hasUpdate) notifyUpdate(s);
         // The update call may have stopped this tween; then it does not complete.
         if (!end || !s.live) continue;
         s.live = false;
         --live_;
-        notifyComplete(s);
+        if (s.hasComplete) notifyComplete(s);
     }
     advancing_ = false;
     if (order_.size() != live_) compact(); // only when some have ended or stopped
@@ -360,7 +387,8 @@ void Tweens::stopAll(const GameObject& obj) {
     int stopped = 0;
     for (const std::uint32_t i : order_) {
         Slot& s = slot(i);
-        if (s.live && (s.object == &obj || s.c->completeTarget == &obj || s.c->updateTarget == &obj)) {
+        if (s.live && (s.object == &obj || cold(s.index).completeTarget == &obj ||
+                       cold(s.index).updateTarget == &obj)) {
             s.live = false;
             --live_;
             ++stopped;
@@ -374,7 +402,7 @@ void Tweens::stopAll(const GameObject& obj) {
 bool Tweens::isRunning(TweenId id) const {
     if (!id || id.slot >= slotCount_) return false;
     const Slot& s = slot(id.slot);
-    return s.live && s.c->generation == id.generation;
+    return s.live && cold(s.index).generation == id.generation;
 }
 
 std::size_t Tweens::running() const {

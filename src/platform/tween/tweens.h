@@ -105,7 +105,7 @@ class Tweens {
 
   private:
     enum class Kind : std::uint8_t { Position, RotateTo, RotateBy, Value, Property };
-    struct Slot;
+    struct Slot; // a running tween's per-frame fields, packed in one cache line
     struct Cold;
     struct Chunk;
     static constexpr std::uint32_t kChunk = 256;
@@ -120,6 +120,8 @@ class Tweens {
     void notifyUpdate(Slot& s);
     void notifyComplete(Slot& s);
     Slot& slot(std::uint32_t i) const;
+    Cold& cold(std::uint32_t i) const;
+    static bool plainSteps(const Slot& s);
     std::uint32_t acquire();
     void release(std::uint32_t i);
     void compact();

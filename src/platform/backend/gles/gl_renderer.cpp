@@ -405,7 +405,12 @@ void GlRenderer::render(const DrawList& list, int width, int height) {
     glVertexAttrib4f(GLuint(aColor_), 1, 1, 1, 1);
 
     const Mat4 viewProj = list.view.projection * list.view.view;
-    glEnable(GL_DEPTH_TEST);
+    // The layers of this game lie one behind the other, and the list draws them far to near:
+    // where that order alone gives the picture, the depth test is left out.
+    if (drawOrderSuffices(list))
+        glDisable(GL_DEPTH_TEST);
+    else
+        glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
     for (const MeshDraw& d : list.opaque)
