@@ -81,11 +81,14 @@ void CameraCues::goHome() {
 }
 
 namespace {
-const platform::Registration<CameraCues> kReg{"CameraCues",
-                                              {
-                                                  platform::field("glideDelay", &CameraCues::glideDelay),
-                                                  platform::field("glideLength", &CameraCues::glideLength),
-                                                  platform::field("shuffleEvery", &CameraCues::shuffleEvery),
-                                                  platform::field("homeTime", &CameraCues::homeTime),
-                                              }};
+const platform::Registration<CameraCues> kReg{
+    "CameraCues",
+    {
+        platform::field("glideDelay", &CameraCues::glideDelay),
+        platform::field("glideLength", &CameraCues::glideLength),
+        platform::field("shuffleEvery", &CameraCues::shuffleEvery),
+        platform::field("homeTime", &CameraCues::homeTime),
+    },
+    {.calls = {platform::sendsToOwnObject("ShuffleCamTarget"), platform::sendsToOwnObject("stopIdleRotation"),
+               platform::sendsToOwnObject("startIdleRotation")}}};
 } // namespace
