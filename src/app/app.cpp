@@ -5,6 +5,7 @@
 #include "app/options.h"
 #include "app/paths.h"
 #include "app/run_checks.h"
+#include "app/timeline.h"
 #include "app/trace_output.h"
 #include "platform/backend/headless/headless_driver.h"
 #include "platform/input/input.h"
@@ -145,6 +146,12 @@ int run(const std::vector<std::string>& args, const fs::path& executable, const 
         if (!trace.open(o.trace, error)) return fail(error);
         if (trace.toStdout()) world.log().setEcho(nullptr); // the log lines travel in the trace
     }
+    Timeline timeline;
+    if (!o.timeline.empty()) {
+        std::string error;
+        if (!timeline.open(o.timeline, error)) return fail(error);
+        trace.alsoTo([&timeline](const std::string& line) { timeline.add(line); });
+    }
     trace.attach(world);
     world.setSettings(std::make_unique<platform::Settings>(
         o.settings.empty() ? platform::Settings::defaultPath() : fs::path(o.settings), &world.log()));
@@ -241,6 +248,7 @@ int run(const std::vector<std::string>& args, const fs::path& executable, const 
     world.quit();
     if (!audio.close()) status = fail("--audio-out: " + audio.error());
     if (!trace.close()) status = fail("the trace could not be written completely");
+    if (!timeline.close(world.time().time)) status = fail("the timeline could not be written completely");
     return status;
 }
 

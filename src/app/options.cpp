@@ -48,6 +48,7 @@ const char* usageText() {
            "  --device-language CODE   the device language the game sees (ISO 639-1: en, sv, fi, ...)\n"
            "  --input FILE             an input script of touches and mouse events\n"
            "  --trace FILE             write what happens as JSON Lines ('-' for stdout)\n"
+           "  --timeline FILE.svg      draw what happens as lanes over game time\n"
            "  --shot SECONDS:FILE.png  save a picture of the screen at that time (repeatable)\n"
            "  --audio-out FILE.wav     write the mixed sound of the run\n"
            "  --demo                   play the packaged demo script (start, welcome, spins)\n"
@@ -138,6 +139,13 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
          [&](const std::string& v) -> std::optional<std::string> { return o.input = v, std::nullopt; }},
         {"--trace",
          [&](const std::string& v) -> std::optional<std::string> { return o.trace = v, std::nullopt; }},
+        {"--timeline",
+         [&](const std::string& v) -> std::optional<std::string> {
+             if (v.size() < 5 || v.substr(v.size() - 4) != ".svg")
+                 return "--timeline takes FILE.svg, got " + shownWord(v);
+             o.timeline = v;
+             return std::nullopt;
+         }},
         {"--shot",
          [&](const std::string& v) -> std::optional<std::string> {
              const auto colon = v.find(':');

@@ -29,7 +29,8 @@ struct Options {
     std::string settings;                      // default: the user's settings file
     std::optional<std::string> deviceLanguage; // ISO 639-1 code or locale name
     std::string input;
-    std::string trace; // "-": stdout
+    std::string trace;    // "-": stdout
+    std::string timeline; // an SVG picture of the trace
     std::vector<Shot> shots;
     std::string audioOut;
     bool demo = false;
