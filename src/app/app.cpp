@@ -10,7 +10,6 @@
 #include "platform/backend/headless/headless_driver.h"
 #include "platform/input/input.h"
 #include "platform/locale.h"
-#include "platform/render/ui_hit_test.h"
 #include "platform/scene/check_scene.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/settings.h"
@@ -49,12 +48,12 @@ std::string noAssetsMessage(const std::vector<fs::path>& lookedIn) {
     return text + " (give --assets DIR, or set TRAINSPIN_ASSETS)";
 }
 
-// The frame's scripted input and the interface clicks, the same for the window and headless.
+// The frame's scripted input, the same for the window and headless. (The world's frame clicks
+// the interface buttons.)
 struct FrameInput {
     platform::World& world;
     InputScriptPlayer* player;
     int fps;
-    platform::UIClicks clicks;
 
     // Headless: starts the frame in the input model, at (n + 1) / fps seconds.
     void headless() {
@@ -62,12 +61,10 @@ struct FrameInput {
             player->feed(world);
         else
             world.input().beginFrame(static_cast<double>(world.time().frameCount + 1) / fps);
-        clicks.update(world);
     }
     // In the window, whose events are already in.
     void window(float dt) {
         if (player) player->apply(world, world.time().time + dt);
-        clicks.update(world);
     }
 };
 
@@ -206,7 +203,7 @@ int run(const std::vector<std::string>& args, const fs::path& executable, const 
     AudioCapture audio(world.mixer(), o.fps);
     if (!o.audioOut.empty() && !audio.open(o.audioOut)) return fail("--audio-out: " + audio.error());
     std::optional<Shots> shots;
-    FrameInput frameInput{world, player ? &*player : nullptr, o.fps, {}};
+    FrameInput frameInput{world, player ? &*player : nullptr, o.fps};
 
     // The frame-rate readout is off for children; the scene tags it "Diagnostics".
     if (o.showFps)
