@@ -7,12 +7,12 @@
 #include "app/options.h"
 #include "app/paths.h"
 #include "app/run_checks.h"
+#include "app/timeline.h"
 #include "app/trace_output.h"
 #include "localisation/languageManager.h"
 #include "platform/backend/headless/headless_driver.h"
 #include "platform/input/input.h"
 #include "platform/locale.h"
-#include "platform/render/ui_hit_test.h"
 #include "platform/scene/check_scene.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/settings.h"
@@ -52,12 +52,12 @@ std::string noAssetsMessage(const std::vector<fs::path>& lookedIn) {
     return text + " (give --assets DIR, or set TRAINSPIN_ASSETS)";
 }
 
-// The frame's scripted input and the interface clicks, the same for the window and headless.
+// The frame's scripted input, the same for the window and headless. (The world's frame clicks
+// the interface buttons.)
 struct FrameInput {
     platform::World& world;
     InputScriptPlayer* player;
     int fps;
-    platform::UIClicks clicks;
 
     // Headless: starts the frame in the input model, at (n + 1) / fps seconds.
     void headless() {
@@ -65,12 +65,10 @@ struct FrameInput {
             player->feed(world);
         else
             world.input().beginFrame(static_cast<double>(world.time().frameCount + 1) / fps);
-        clicks.update(world);
     }
     // In the window, whose events are already in.
     void window(float dt) {
         if (player) player->apply(world, world.time().time + dt);
-        clicks.update(world);
     }
 };
 
@@ -108,11 +106,10 @@ class Shots {
 struct MonkeyFailed {};
 
 // A recording plays with the frame lengths of the session, not the fixed step.
-void playRecording(platform::World& world, InputScriptPlayer& player, platform::UIClicks& clicks,
-                   std::optional<double> until, const std::function<void()>& afterFrame) {
+void playRecording(platform::World& world, InputScriptPlayer& player, std::optional<double> until,
+                   const std::function<void()>& afterFrame) {
     while (!(until && world.time().time + 1e-9 >= *until))
         if (const auto dt = player.playRecordedFrame(world)) {
-            clicks.update(world);
             world.step(*dt);
             afterFrame();
         } else {
@@ -165,6 +162,12 @@ int run(const std::vector<std::string>& args, const fs::path& executable, const 
         std::string error;
         if (!trace.open(o.trace, error)) return fail(error);
         if (trace.toStdout()) world.log().setEcho(nullptr); // the log lines travel in the trace
+    }
+    Timeline timeline;
+    if (!o.timeline.empty()) {
+        std::string error;
+        if (!timeline.open(o.timeline, error)) return fail(error);
+        trace.alsoTo([&timeline](const std::string& line) { timeline.add(line); });
     }
     trace.attach(world);
     world.setSettings(std::make_unique<platform::Settings>(
@@ -226,7 +229,7 @@ int run(const std::vector<std::string>& args, const fs::path& executable, const 
     AudioCapture audio(world.mixer(), o.fps);
     if (!o.audioOut.empty() && !audio.open(o.audioOut)) return fail("--audio-out: " + audio.error());
     std::optional<Shots> shots;
-    FrameInput frameInput{world, player ? &*player : nullptr, o.fps, {}};
+    FrameInput frameInput{world, player ? &*player : nullptr, o.fps};
 
     // The frame-rate readout is off for children; the scene tags it "Diagnostics".
     if (o.showFps)
@@ -273,7 +276,7 @@ int run(const std::vector<std::string>& args, const fs::path& executable, const 
             });
             try {
                 if (script && script->recording())
-                    playRecording(world, *player, frameInput.clicks, o.until, [&] {
+                    playRecording(world, *player, o.until, [&] {
                         audio.frame();
                         shots->afterFrame(world);
                     });
@@ -291,6 +294,7 @@ int run(const std::vector<std::string>& args, const fs::path& executable, const 
     world.quit();
     if (!audio.close()) status = fail("--audio-out: " + audio.error());
     if (!trace.close()) status = fail("the trace could not be written completely");
+    if (!timeline.close(world.time().time)) status = fail("the timeline could not be written completely");
     return status;
 }
 

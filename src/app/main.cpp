@@ -17,7 +17,6 @@ int playInWindow(platform::World& world, const app::WindowRun& run) {
         options.height = run.size->second;
     }
     options.fullscreen = run.fullscreen;
-    options.clickButtons = false; // the app's frame work clicks them, as in headless runs
     platform::sdl::DesktopDriver desktop(world, options);
     std::string why;
     if (!desktop.open(&why)) {

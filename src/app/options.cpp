@@ -52,6 +52,7 @@ const char* usageText() {
            "  --trace FILE             write what happens as JSON Lines ('-' for stdout)\n"
            "  --record FILE            write the window's input and frame times as an input script;\n"
            "                           --headless --input FILE plays the session again\n"
+           "  --timeline FILE.svg      draw what happens as lanes over game time\n"
            "  --shot SECONDS:FILE.png  save a picture of the screen at that time (repeatable)\n"
            "  --audio-out FILE.wav     write the mixed sound of the run\n"
            "  --demo                   play the packaged demo script (start, welcome, spins)\n"
@@ -152,6 +153,13 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
          [&](const std::string& v) -> std::optional<std::string> { return o.record = v, std::nullopt; }},
         {"--trace",
          [&](const std::string& v) -> std::optional<std::string> { return o.trace = v, std::nullopt; }},
+        {"--timeline",
+         [&](const std::string& v) -> std::optional<std::string> {
+             if (v.size() < 5 || v.substr(v.size() - 4) != ".svg")
+                 return "--timeline takes FILE.svg, got " + shownWord(v);
+             o.timeline = v;
+             return std::nullopt;
+         }},
         {"--shot",
          [&](const std::string& v) -> std::optional<std::string> {
              const auto colon = v.find(':');

@@ -32,6 +32,7 @@ struct Options {
     std::optional<std::uint32_t> monkey; // --monkey SEED: random input, invariants checked
     std::string trace;                   // "-": stdout
     std::string record;                  // the window's session as an input script
+    std::string timeline;                // an SVG picture of the trace
     std::vector<Shot> shots;
     std::string audioOut;
     bool demo = false;

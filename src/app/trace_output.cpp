@@ -22,18 +22,19 @@ bool TraceOutput::open(const std::string& path, std::string& error) {
 }
 
 void TraceOutput::attach(platform::World& world) {
-    if (!file_) return;
+    if (!on()) return;
     std::FILE* f = file_;
     world.trace().setSink([this, f](const std::string& line) {
-        if (std::fwrite(line.data(), 1, line.size(), f) != line.size() || std::fputc('\n', f) == EOF)
+        if (f && (std::fwrite(line.data(), 1, line.size(), f) != line.size() || std::fputc('\n', f) == EOF))
             failed_ = true;
+        if (listener_) listener_(line);
     });
     platform::Trace& trace = world.trace();
     world.log().setListener([&trace](std::string_view text) { trace.emit("log", {{"text", text}}); });
 }
 
 void TraceOutput::watchSettings(platform::World& world) {
-    if (!file_) return;
+    if (!on()) return;
     platform::Trace& trace = world.trace();
     world.settings().setListener([&trace](const std::string& key, std::int32_t value) {
         trace.emit("setting", {{"key", key}, {"value", value}});

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -27,6 +28,8 @@ class TraceOutput {
     // "-" is stdout; false with `error` set when the file cannot be written.
     bool open(const std::string& path, std::string& error);
     bool toStdout() const { return file_ == stdout; }
+    // Hands every trace line to `listener` as well (the timeline); before attach().
+    void alsoTo(std::function<void(const std::string& line)> listener) { listener_ = std::move(listener); }
     // Sends the world's trace here and makes every log line a trace event.
     void attach(platform::World& world);
     // Makes every write of the world's present settings a trace event.
@@ -35,7 +38,9 @@ class TraceOutput {
     bool close();
 
   private:
+    bool on() const { return file_ || listener_; }
     std::FILE* file_ = nullptr;
+    std::function<void(const std::string&)> listener_;
     bool failed_ = false;
 };
 

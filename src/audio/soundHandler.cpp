@@ -74,6 +74,7 @@ std::span<const platform::Callable> soundHandler::callables() const {
 }
 
 namespace {
-const platform::Registration<soundHandler> kReg{"soundHandler", {}, {.objects = {"traintravel2"}}};
+const platform::Registration<soundHandler> kReg{
+    "soundHandler", {}, {.objects = {"traintravel2"}, .calls = {platform::sendsOwn("volumeToTrain2Update")}}};
 const platform::StaticReset kReset{&soundHandler::resetStatics};
 } // namespace

@@ -73,10 +73,13 @@ void CameraCues::goHome() {
 }
 
 namespace {
-const platform::Registration<CameraCues> kReg{"CameraCues",
-                                              {
-                                                  platform::field("swayDelay", &CameraCues::swayDelay),
-                                                  platform::field("shuffleEvery", &CameraCues::shuffleEvery),
-                                                  platform::field("homeTime", &CameraCues::homeTime),
-                                              }};
+const platform::Registration<CameraCues> kReg{
+    "CameraCues",
+    {
+        platform::field("swayDelay", &CameraCues::swayDelay),
+        platform::field("shuffleEvery", &CameraCues::shuffleEvery),
+        platform::field("homeTime", &CameraCues::homeTime),
+    },
+    {.calls = {platform::sendsToOwnObject("ShuffleCamTarget"), platform::sendsToOwnObject("stopMenuRotation"),
+               platform::sendsToOwnObject("startMenuRotation")}}};
 } // namespace

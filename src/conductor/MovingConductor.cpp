@@ -270,5 +270,6 @@ const platform::Registration<MovingConductor> kReg{
                {"handleft_pivot", "handleft_startStarTicket"},
                {"handright_pivot", "handright_idle"},
                {"handright_pivot", "handright_returnToIdle"},
-               {"handright_pivot", "handright_startWhistle"}}}};
+               {"handright_pivot", "handright_startWhistle"}},
+     .calls = {platform::sendsOwn("idleCondLoop")}}};
 } // namespace

@@ -278,7 +278,7 @@ const platform::Registration<spinnerHandler> kReg{
                  "button_start_inside", "LanguageButton", "RedStation"},
      .tags = {"scrollingBgs"},
      .clips = {{"button_start_inside", "startbutton_down"}, {"button_start_inside", "startbutton_up"}},
-     .assets = {"Textures/asema_green", "Textures/asema_red", "Textures/asema_blue",
-                "Textures/asema_yellow"}}};
+     .assets = {"Textures/asema_green", "Textures/asema_red", "Textures/asema_blue", "Textures/asema_yellow"},
+     .calls = {platform::sendsOwn("determineRotation")}}};
 const platform::StaticReset kReset{&spinnerHandler::resetStatics};
 } // namespace

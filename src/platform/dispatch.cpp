@@ -9,12 +9,6 @@ namespace platform {
 
 namespace {
 
-bool offers(const Component& c, std::string_view method) {
-    for (const Callable& callable : c.callables())
-        if (callable.name == method) return true;
-    return false;
-}
-
 void traceCall(Trace& trace, const GameObject& target, std::string_view method, CallVia via,
                std::string_view clip, bool found) {
     if (via == CallVia::AnimationEvent)
@@ -50,6 +44,12 @@ std::string_view describe(CallVia via) {
         return "button";
     }
     return "call";
+}
+
+bool offers(const Component& c, std::string_view method) {
+    for (const Callable& callable : c.callables())
+        if (callable.name == method) return true;
+    return false;
 }
 
 bool answers(const GameObject& target, std::string_view method) {

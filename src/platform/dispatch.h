@@ -32,7 +32,8 @@ int dispatch(GameObject& target, std::string_view method, const CallArg& argumen
 // Calls `method` of one component (named calls); false when it has no such method.
 bool dispatch(Component& target, std::string_view method, CallVia via);
 
-// Whether any component of the object offers a method of that name.
+// Whether any component of the object offers a method of that name; whether one does.
 bool answers(const GameObject& target, std::string_view method);
+bool offers(const Component& component, std::string_view method);
 
 } // namespace platform

@@ -7,6 +7,7 @@
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
 #include "platform/render/texture.h"
+#include "platform/render/ui_hit_test.h"
 #include "platform/tween/tweens.h"
 
 #include <algorithm>
@@ -27,9 +28,6 @@ void World::setCurrent(World* w) {
     g_current = w;
 }
 
-World& world() {
-    return *World::current();
-}
 void log(std::string_view line) {
     if (World* w = World::current()) w->log().write(line);
 }
@@ -43,7 +41,7 @@ World::World()
     : settings_(std::make_unique<Settings>()), tweens_(std::make_unique<Tweens>(*this)),
       physics_(std::make_unique<Physics>(*this)), input_(std::make_unique<Input>()),
       animation_(std::make_unique<AnimationSystem>(*this)), mixer_(std::make_unique<Mixer>()),
-      textures_(std::make_unique<TextureCache>()) {
+      textures_(std::make_unique<TextureCache>()), clicks_(std::make_unique<UIClicks>()) {
     if (!g_current) g_current = this;
 }
 
@@ -172,6 +170,8 @@ void World::step(float dt) {
             c->start();
         }
     }
+    // Clicks belong to the frame: what a button starts begins in it, like anything update() starts.
+    clicks_->update(*this);
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
         if (c->started_ && c->isActiveAndEnabled()) c->update();

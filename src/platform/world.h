@@ -9,7 +9,8 @@
 //   2. time advances: deltaTime (scaled), game clock, frame count
 //   3. fixed steps of 0.02 s while they fit: fixedUpdate, rigid bodies, trigger entries
 //   4. start() of components that have not had it yet
-//   5. update() of enabled components, in scene order
+//   5. interface buttons: a release over the button that was pressed clicks it (ui_hit_test.h);
+//      then update() of enabled components, in scene order
 //   6. named calls that are due, then step routines whose wait is over, in start order
 //   7. tweens advance; their update and completion calls run by name
 //   8. animation players advance; their events run by name
@@ -49,6 +50,7 @@ class Input;
 class AnimationSystem;
 class Mixer;
 class TextureCache;
+class UIClicks;
 
 class World {
   public:
@@ -221,10 +223,11 @@ class World {
     std::unique_ptr<AnimationSystem> animation_;
     std::unique_ptr<Mixer> mixer_;
     std::unique_ptr<TextureCache> textures_;
+    std::unique_ptr<UIClicks> clicks_;
 };
 
-// Shorthands for game code: the current world's facilities.
-World& world();
+// The log of the current world, for the game's few static operations. A component reaches
+// its own world, and through it every facility, with Component::world().
 void log(std::string_view line);
 
 } // namespace platform

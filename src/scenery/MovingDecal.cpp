@@ -45,5 +45,6 @@ std::span<const platform::Callable> MovingDecal::callables() const {
 }
 
 namespace {
-const platform::Registration<MovingDecal> kReg{"MovingDecal"};
+const platform::Registration<MovingDecal> kReg{
+    "MovingDecal", {}, {.calls = {platform::sendsOwn("ChangeTarget")}}};
 } // namespace

@@ -61,5 +61,6 @@ std::span<const platform::Callable> MovingWindow::callables() const {
 
 namespace {
 const platform::Registration<MovingWindow> kReg{"MovingWindow",
-                                                {platform::field("shake", &MovingWindow::shake)}};
+                                                {platform::field("shake", &MovingWindow::shake)},
+                                                {.calls = {platform::sendsOwn("ChangeTarget")}}};
 } // namespace

@@ -62,5 +62,6 @@ std::span<const platform::Callable> smoothSpeed::callables() const {
 }
 
 namespace {
-const platform::Registration<smoothSpeed> kReg{"smoothSpeed"};
+const platform::Registration<smoothSpeed> kReg{
+    "smoothSpeed", {}, {.calls = {platform::sendsOwn("speedTween")}}};
 } // namespace

@@ -174,6 +174,8 @@ TEST_F(AppRun, BadArgumentsSceneOrInputExitWithTwo) {
         {"--input", (dir / "ghost.input").string()},
         {"--input", (dir / "missing.input").string()},
         {"--trace", (dir / "no/such/folder/t.jsonl").string()},
+        {"--timeline", (dir / "no/such/folder/t.svg").string()},
+        {"--timeline", (dir / "t.png").string()},
         {"--input", dir.string()},
         {"--until", "1e300"},
         {"--record", (dir / "session.input").string()}, // a headless run records nothing

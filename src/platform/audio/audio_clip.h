@@ -14,6 +14,8 @@
 // 48 kHz (resampler.h). Its input must already be valid: 1 or 2 channels, a positive rate.
 #pragma once
 
+#include "platform/audio/audio_format.h"
+
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -23,8 +25,8 @@ namespace platform {
 
 class AudioClip {
   public:
-    static constexpr int kSampleRate = 48000;
-    static constexpr int kChannels = 2;
+    static constexpr int kSampleRate = kAudioSampleRate; // audio_format.h
+    static constexpr int kChannels = kAudioChannels;
 
     // Takes interleaved stereo frames already at 48 kHz.
     AudioClip(std::string name, std::vector<float> stereoFrames);

@@ -48,6 +48,7 @@
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_clip_cache.h"
+#include "platform/audio/audio_format.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -57,8 +58,8 @@ namespace platform {
 
 class Mixer {
   public:
-    static constexpr int kSampleRate = 48000;
-    static constexpr int kChannels = 2;
+    static constexpr int kSampleRate = kAudioSampleRate; // audio_format.h
+    static constexpr int kChannels = kAudioChannels;
     static constexpr std::size_t kMaxVoices = 64;
     static constexpr std::size_t kMaxSources = 1024;
     static constexpr std::size_t kCommandCapacity = 4096;   // the lock-free ring

@@ -16,7 +16,9 @@
 // as a WAV with zero declared frames.
 #pragma once
 
+#include "platform/audio/audio_format.h"
 #include <cstddef>
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -26,8 +28,8 @@ namespace platform {
 class WavWriter {
   public:
     enum class Format { Pcm16, Float32 };
-    static constexpr int kSampleRate = 48000;
-    static constexpr int kChannels = 2;
+    static constexpr int kSampleRate = kAudioSampleRate; // audio_format.h
+    static constexpr int kChannels = kAudioChannels;
 
     WavWriter() = default;
     ~WavWriter();

@@ -5,6 +5,8 @@
 //
 //   UIClicks clicks;            // once per frame, after the input snapshot is filled:
 //   clicks.update(world);       // clicks a button released over the one it was pressed on
+//
+// The world's frame does the latter itself, before the per-frame calls (world.h).
 #pragma once
 
 #include "platform/math.h"

@@ -1,5 +1,7 @@
 #include "platform/scene/check_scene.h"
 
+#include "platform/dispatch.h"
+#include "platform/render/ui_button.h"
 #include "platform/scene/clip_lookup.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene_loader.h"
@@ -24,6 +26,29 @@ std::string quote(const std::string& s) {
     q += s;
     q += '"';
     return q;
+}
+
+// Where a name stands in the code: "src/flow/spinnerHandler.cpp:280:24", from the top of the
+// source tree (found from where this file was compiled).
+std::string codePlace(const std::source_location& where) {
+    constexpr std::string_view self = "src/platform/scene/check_scene.cpp";
+    const std::string_view here = std::source_location::current().file_name();
+    const std::string_view root = here.ends_with(self) ? here.substr(0, here.size() - self.size()) : "";
+    std::string_view file = where.file_name();
+    if (!root.empty() && file.starts_with(root)) file.remove_prefix(root.size());
+    return std::string(file) + ":" + std::to_string(where.line()) + ":" + std::to_string(where.column());
+}
+
+std::string scenePlace(const std::string& file, const Position& at) {
+    return file + ":" + std::to_string(at.line) + ":" + std::to_string(at.column);
+}
+
+// The class's own callables, from a component of it in the scene or else a fresh one.
+bool typeOffers(const World& world, const TypeInfo& type, std::string_view method) {
+    for (const Component* c : world.components())
+        if (Registry::find(*c) == &type) return offers(*c, method);
+    const std::unique_ptr<Component> probe = type.create();
+    return offers(*probe, method);
 }
 
 } // namespace
@@ -56,6 +81,43 @@ std::vector<std::string> checkScene(World& world, const SceneInfo& info,
         }
         for (const std::string& path : c.assets)
             if (!assetExists(world, path)) report("missing asset " + quote(path) + who);
+        for (const Contract::Call& call : c.calls) {
+            const std::string at = codePlace(call.where) + ": ";
+            if (call.toOwnObject) {
+                for (const Component* comp : world.components())
+                    if (Registry::find(*comp) == type && !answers(comp->gameObject(), call.method))
+                        report(at + "missing method " + quote(call.method) + " on " +
+                               quote(comp->gameObject().name()) + who);
+            } else if (call.object.empty()) {
+                if (!typeOffers(world, *type, call.method))
+                    report(at + "missing method " + quote(call.method) + who);
+            } else if (const GameObject* o = world.findAny(call.object); !o) {
+                report(at + "missing object " + quote(call.object) + " (" + type->name + " calls " +
+                       quote(call.method) + ")");
+            } else if (!answers(*o, call.method)) {
+                report(at + "missing method " + quote(call.method) + " on " + quote(call.object) + who);
+            }
+        }
+    }
+    // The methods the scene names: each needs a component of its receiver that answers it.
+    for (const SceneInfo::CallUse& use : info.calls) {
+        const std::string at = scenePlace(use.file, use.position) + ": ";
+        const GameObject* receiver = &use.from->gameObject();
+        if (const auto* button = dynamic_cast<const UIButton*>(use.from)) {
+            receiver = button->target
+                           ? button->target
+                           : (button->targetName.empty() ? nullptr : world.findAny(button->targetName));
+            if (!receiver) {
+                report(at +
+                       (button->targetName.empty() ? std::string("no target")
+                                                   : "missing object " + quote(button->targetName)) +
+                       " (" + use.via + " " + quote(use.method) + ")");
+                continue;
+            }
+        }
+        if (!answers(*receiver, use.method))
+            report(at + "missing method " + quote(use.method) + " on " + quote(receiver->name()) + " (" +
+                   use.via + ")");
     }
     for (const SceneInfo::AssetUse& use : info.assets)
         if (!assetExists(world, use.path))

@@ -184,8 +184,14 @@ json writeClip(const AnimationClip& clip) {
 
 void loadClips(AnimationPlayer& player, const json& v, LoadContext& ctx) {
     ctx.expect(v.is_array(), v, "an array of clips");
-    for (const json& c : v)
+    for (const json& c : v) {
         player.addClip(readClip(c, ctx));
+        // Each event's handler, noted for the scene check.
+        if (auto es = c.find("events"); es != c.end())
+            for (const json& e : *es)
+                ctx.noteCall(player, e.at("function").get<std::string>(), e.at("function"),
+                             "animation event \"" + c.at("name").get<std::string>() + "\"");
+    }
 }
 
 json saveClips(const AnimationPlayer& player, SaveContext&) {

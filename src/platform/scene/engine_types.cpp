@@ -68,14 +68,25 @@ const DefaultRegistration<UIImage> kImage{"UIImage",
                                               field("color", &UIImage::color),
                                           }};
 
-const DefaultRegistration<UIButton> kButton{"UIButton",
-                                            {
-                                                field("target", &UIButton::target),
-                                                field("targetName", &UIButton::targetName),
-                                                field("method", &UIButton::method),
-                                                custom<UIButton>("argument", readCallArg, writeCallArg),
-                                                field("interactable", &UIButton::interactable),
-                                            }};
+// The method's name, noted for the scene check (which looks for a component that answers it).
+void readButtonMethod(UIButton& b, const json& v, LoadContext& ctx) {
+    FieldCodec<std::string>::read(v, b.method, ctx);
+    ctx.noteCall(b, b.method, v, "button");
+}
+
+json writeButtonMethod(const UIButton& b, SaveContext&) {
+    return b.method;
+}
+
+const DefaultRegistration<UIButton> kButton{
+    "UIButton",
+    {
+        field("target", &UIButton::target),
+        field("targetName", &UIButton::targetName),
+        custom<UIButton>("method", readButtonMethod, writeButtonMethod),
+        custom<UIButton>("argument", readCallArg, writeCallArg),
+        field("interactable", &UIButton::interactable),
+    }};
 
 // "alignment": 0 left, 1 centre, 2 right.
 const DefaultRegistration<UIText> kText{"UIText",

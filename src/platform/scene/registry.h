@@ -14,7 +14,8 @@
 //       {.objects = {"spinCylinder", "Main Camera", "Conductor"},
 //        .tags = {"scrollingBgs"},
 //        .clips = {{"button_start_inside", "startbutton_down"}},
-//        .assets = {"Textures/asema_red"}}};
+//        .assets = {"Textures/asema_red"},
+//        .calls = {platform::sendsOwn("determineRotation")}}};   // tween completion on itself
 //
 //   // Statics that must start fresh with every scene (the loader runs these before it builds one):
 //   static const platform::StaticReset kReset{[] { spinnerHandler::spinning = false; }};
@@ -60,6 +61,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <source_location>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -76,11 +78,37 @@ struct Contract {
         std::string object = {}; // the object whose animation player must have the clip
         std::string clip = {};
     };
+    // A method the code calls by name (a tween's completion or update call, a named call, a
+    // sendMessage): on a named object, whose components must answer it; on the class itself,
+    // which must list it among its callables; or on the object that carries the class. Write
+    // them with sends(), sendsOwn() and sendsToOwnObject(), which note where in the code they
+    // stand for the check's messages.
+    struct Call {
+        std::string object = {}; // empty: the class itself, or with toOwnObject its object
+        std::string method = {};
+        std::source_location where = std::source_location::current();
+        bool toOwnObject = false;
+    };
     std::vector<std::string> objects = {};
     std::vector<std::string> tags = {};
     std::vector<Clip> clips = {};
     std::vector<std::string> assets = {}; // asset paths without extension ("audio/ENG/eng_welcome")
+    std::vector<Call> calls = {};
 };
+
+//   {.calls = {platform::sends("spinCylinder", "determineRotation"), platform::sendsOwn("idleCondLoop")}}
+inline Contract::Call sends(std::string object, std::string method,
+                            std::source_location where = std::source_location::current()) {
+    return {std::move(object), std::move(method), where};
+}
+inline Contract::Call sendsOwn(std::string method,
+                               std::source_location where = std::source_location::current()) {
+    return {{}, std::move(method), where};
+}
+inline Contract::Call sendsToOwnObject(std::string method,
+                                       std::source_location where = std::source_location::current()) {
+    return {{}, std::move(method), where, true};
+}
 
 // Handed to field readers while a scene loads. Errors name the file, line and column of the value.
 class LoadContext {
@@ -110,6 +138,12 @@ class LoadContext {
     // Notes how the scene wrote a resource (a material's name, a clip's asset path), so that
     // saving the scene writes it the same way.
     virtual void noteOrigin(const void* resource, nlohmann::json form) = 0;
+    // Notes a method name the scene gives `from` to call (a button's method, an animation
+    // event's handler), written at `at`, for the scene check. `via` says how ("button").
+    virtual void noteCall(const Component& from, std::string method, const nlohmann::json& at,
+                          std::string via) {
+        (void)from, (void)method, (void)at, (void)via;
+    }
 
     // The field being read, for messages ("bgScroller.speed").
     std::string where;

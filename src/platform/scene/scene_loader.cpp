@@ -144,6 +144,14 @@ class Loader final : public LoadContext {
             }
         return path;
     }
+    void noteCall(const Component& from, std::string method, const json& at, std::string via) override {
+        for (auto& doc : docs_)
+            if (doc->source.contains(at)) {
+                info_.calls.push_back(
+                    {&from, std::move(method), std::move(via), doc->name, doc->source.positionOf(at)});
+                return;
+            }
+    }
     void noteOrigin(const void* resource, json form) override {
         info_.origins[resource] = {{}, false, std::move(form)};
     }

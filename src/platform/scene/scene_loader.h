@@ -43,6 +43,7 @@
 namespace platform {
 
 class World;
+class Component;
 
 // What a load leaves behind for the scene check and the saver.
 struct SceneInfo {
@@ -53,6 +54,15 @@ struct SceneInfo {
     };
     std::vector<std::string> files; // the scene file, then its includes in load order
     std::vector<AssetUse> assets;   // every asset path the scene names
+    // Every method name the scene gives a component to call (buttons, animation events).
+    struct CallUse {
+        const Component* from; // the button or the animation player
+        std::string method;
+        std::string via; // "button", "animation event \"handleft_idle\""
+        std::string file;
+        Position position;
+    };
+    std::vector<CallUse> calls;
     // How the scene wrote each resource it made (by the resource's address; `alive` guards
     // against a freed resource whose address was reused).
     struct Origin {

@@ -4,6 +4,9 @@
 #include "platform/render/ui_hit_test.h"
 #include "platform/world.h"
 
+#include <cstdint>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -148,6 +151,42 @@ TEST_F(Buttons, AClickIsAPressAndAReleaseOverTheSameButton) {
     frame([&] { in.touchDown(0, on, t); });
     frame([&] { in.touchUp(0, on, t); });
     EXPECT_EQ(clicks.count - before, 1);
+}
+
+// The world's own frame clicks: a bare World::step sees the click, and what the click starts
+// begins in that frame, so a one-frame wait it begins ends in the next one.
+struct Starter : Component {
+    std::vector<std::uint64_t> frames;
+    Routine oneFrame() {
+        frames.push_back(world().time().frameCount);
+        co_await nextFrame();
+        frames.push_back(world().time().frameCount);
+    }
+    void go() { startRoutine(oneFrame()); }
+    std::span<const Callable> callables() const override {
+        static const Callable table[] = {method<&Starter::go>("go")};
+        return table;
+    }
+};
+
+TEST_F(Buttons, TheWorldsFrameClicksAndWhatAClickStartsBeginsInThatFrame) {
+    auto& flag = button("flag", {0.5f, 0.5f}, {100, 100});
+    auto& starter = receiver.addComponent<Starter>();
+    flag.method = "go";
+    world.begin();
+    Input& in = world.input();
+    in.setScreenSize(1280, 720);
+    in.beginFrame(1.0);
+    in.mouseButton(true, {640, 360});
+    world.step(1 / 60.0f);
+    in.beginFrame(1.1);
+    in.mouseButton(false, {640, 360});
+    world.step(1 / 60.0f); // frame 2: the click
+    for (int i = 0; i < 3; ++i) {
+        in.beginFrame(1.2 + i);
+        world.step(1 / 60.0f);
+    }
+    EXPECT_EQ(starter.frames, (std::vector<std::uint64_t>{2, 3}));
 }
 
 } // namespace

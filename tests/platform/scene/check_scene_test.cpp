@@ -43,6 +43,50 @@ TEST(CheckScene, ListsWhatTheSceneAndAssetsLack) {
                      }));
 }
 
+// A class with two callables, whose code sends names by name: two right, three wrong.
+class Caller : public platform::Component {
+  public:
+    void spin() {}
+    void cf_idle() {}
+    std::span<const platform::Callable> callables() const override {
+        static const platform::Callable table[] = {platform::method<&Caller::spin>("spin"),
+                                                   platform::method<&Caller::cf_idle>("cf_idle")};
+        return table;
+    }
+};
+const int kCallsLine = __LINE__ + 4;
+const platform::Registration<Caller> kCaller{
+    "scene_test.Caller",
+    {},
+    {.calls = {platform::sendsOwn("spin"), platform::sends("wheel", "cf_idle"), platform::sendsOwn("spni"),
+               platform::sends("wheel", "cf_idel"), platform::sends("whee", "spin")}}};
+
+TEST(CheckScene, EveryMethodNameHasAComponentThatAnswersIt) {
+    platform::World world;
+    const auto info = platform::loadSceneText(world, R"({"objects": [
+        {"name": "wheel", "components": [{"type": "scene_test.Caller"}]},
+        {"name": "flag", "components": [{"type": "UIButton", "target": "wheel", "method": "spin"},
+                                        {"type": "UIButton", "targetName": "wheel", "method": "spn"},
+                                        {"type": "UIButton", "targetName": "ghost", "method": "spin"}]},
+        {"name": "pivot", "components": [{"type": "scene_test.Caller"}, {"type": "AnimationPlayer", "clips": [
+            {"name": "wave", "length": 1, "events": [{"time": 0, "function": "cf_idle"},
+                                                     {"time": 1, "function": "cf_idel"}]}]}]}
+    ]})",
+                                              "s.json");
+    const auto lines = platform::checkScene(world, info, {platform::Registry::find("scene_test.Caller")});
+    const std::string code = "tests/platform/scene/check_scene_test.cpp:" + std::to_string(kCallsLine) + ":";
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_TRUE(lines[0].starts_with(code)) << lines[0];
+    EXPECT_TRUE(lines[0].ends_with(": missing method \"spni\" (scene_test.Caller)")) << lines[0];
+    EXPECT_TRUE(lines[1].ends_with(": missing method \"cf_idel\" on \"wheel\" (scene_test.Caller)"))
+        << lines[1];
+    EXPECT_TRUE(lines[2].ends_with(": missing object \"whee\" (scene_test.Caller calls \"spin\")"))
+        << lines[2];
+    EXPECT_EQ(lines[3], "s.json:4:95: missing method \"spn\" on \"wheel\" (button)");
+    EXPECT_EQ(lines[4], "s.json:5:95: missing object \"ghost\" (button \"spin\")");
+    EXPECT_EQ(lines[5], "s.json:8:78: missing method \"cf_idel\" on \"pivot\" (animation event \"wave\")");
+}
+
 TEST(CheckScene, NothingMissing) {
     platform::World world;
     const auto info = platform::loadSceneText(world, R"({"objects": [{"name": "x"}]})", "s.json");

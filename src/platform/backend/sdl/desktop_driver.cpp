@@ -6,7 +6,6 @@
 #include "platform/input/input.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/texture.h"
-#include "platform/render/ui_hit_test.h"
 #include "platform/render/view.h"
 #include "platform/world.h"
 
@@ -331,7 +330,6 @@ bool DesktopDriver::frame(const Hooks& hooks) {
     // The first frame is one frame long, not the time it took to open the window.
     const float dt = float(std::clamp(presented_ == 0 ? frameSeconds_ : elapsed, 0.0, double(kMaxFrameStep)));
 
-    if (options_.clickButtons) clicks_.update(world_);
     if (hooks.beforeStep) hooks.beforeStep(dt);
     if (!world_.begun()) world_.begin();
     world_.step(dt);

@@ -6,12 +6,11 @@
 //   if (!desktop.open(&why)) { std::fprintf(stderr, "no window: %s\n", why.c_str()); ... }
 //   return desktop.run();                               // until the window closes; returns 0
 //
-// Each frame: the input model takes this frame's SDL events (see event_translator.h); a press
-// and release over an interface button clicks it (UIClicks); the optional before-step callback
-// runs; the world steps by the real time since the last frame; the main camera's view and the
-// interface are drawn; the picture is presented (with vsync unless switched off; where the
-// swap does not wait, the loop sleeps so as not to run faster than the display's refresh rate
-// or maxFps); the optional after-frame callback runs.
+// Each frame: the input model takes this frame's SDL events (see event_translator.h); the
+// optional before-step callback runs; the world steps (and clicks the interface buttons in it) by the real
+// time since the last frame; the main camera's view and the interface are drawn; the picture is presented
+// (with vsync unless switched off; where the swap does not wait, the loop sleeps so as not to run faster than
+// the display's refresh rate or maxFps); the optional after-frame callback runs.
 //
 // Window: resizable, 1280 x 720 at first, then the size it had when the game last closed
 // (integer settings "window.width" and "window.height"); F11 toggles fullscreen, Escape leaves
@@ -36,7 +35,6 @@
 
 #include "platform/backend/gles/gl_renderer.h"
 #include "platform/backend/sdl/event_translator.h"
-#include "platform/render/ui_hit_test.h"
 
 #include <atomic>
 #include <chrono>
@@ -62,7 +60,6 @@ struct DesktopOptions {
     bool vsync = true;
     int maxFps = 0; // frames per second at most; 0: the display's refresh rate (else 60)
     bool sound = true;
-    bool clickButtons = true; // interface buttons take clicks (see ui_hit_test.h)
     const char* title = "Trainspin";
 };
 
@@ -127,7 +124,6 @@ class DesktopDriver {
     bool soundPulling_ = false;
     std::shared_ptr<const Texture> muteIcon_;
     EventTranslator events_;
-    UIClicks clicks_;
     DrawList list_;
     double owedFrames_ = 0;
     double frameSeconds_ = 0; // the shortest frame pace() allows
