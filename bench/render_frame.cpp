@@ -1,6 +1,9 @@
 // Drawing the game: one frame of the packaged scene at 1280 x 720 on the offscreen renderer
-// (world step, draw list, GL drawing, waiting for the GPU; target: median at most 8 ms), and
-// the draw list alone (CPU). Run with the built assets for the real pictures.
+// (world step, draw list, GL drawing, waiting for the GPU), beside its floor, a frame that only
+// clears the same framebuffer through the same renderer (target: the game frame at most 3 x the
+// clear-only one, on all cores and on two: taskset -c 0,1 build/trainspin_bench
+// --benchmark_filter=Offscreen), and the draw list alone (CPU). Run with the built assets for
+// the real pictures.
 #include "platform/backend/sdl/offscreen_renderer.h"
 #include "platform/input/input.h"
 #include "platform/render/draw_list.h"
@@ -52,6 +55,34 @@ void BM_GameFrameOffscreen1280x720(benchmark::State& state) {
     state.counters["drawCalls"] = shots.renderer()->stats().drawCalls;
 }
 BENCHMARK(BM_GameFrameOffscreen1280x720)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+
+// The floor: an empty world's frame, which clears colour and depth and draws nothing.
+void BM_ClearFrameOffscreen1280x720(benchmark::State& state) {
+    platform::World world;
+    platform::World::Current scope(world);
+    world.log().setEcho(nullptr);
+    world.input().setScreenSize(1280, 720);
+    world.begin();
+    platform::sdl::OffscreenRenderer shots;
+    std::string why;
+    if (!shots.init(&why)) {
+        state.SkipWithError(("no OpenGL ES: " + why).c_str());
+        return;
+    }
+    shots.render(world, 1280, 720);
+    for (auto _ : state) {
+        world.step(1 / 60.f);
+        if (!shots.render(world, 1280, 720, &why)) {
+            state.SkipWithError(why.c_str());
+            return;
+        }
+    }
+    state.counters["drawCalls"] = shots.renderer()->stats().drawCalls;
+}
+BENCHMARK(BM_ClearFrameOffscreen1280x720)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly();

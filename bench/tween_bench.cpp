@@ -1,12 +1,15 @@
-// Tween benchmarks: one frame of 10,000 running position tweens (target: 150 us or less), and
+// Tween benchmarks: one frame of 10,000 running position tweens, beside its floor, a plain loop
+// over an array of the same moves (target: the tweens at most 2 x the plain loop), and
 // a start-to-completion cycle that must allocate nothing once the pool is warm. Allocations
 // are counted by replacing the global operator new in this binary (benchalloc::count()).
 #include "platform/component.h"
+#include "platform/tween/ease.h"
 #include "platform/tween/tweens.h"
 #include "platform/world.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -82,6 +85,33 @@ void BM_TweenFrame10000Positions(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 10000);
 }
 BENCHMARK(BM_TweenFrame10000Positions)->Unit(benchmark::kMicrosecond);
+
+// The floor: the same 10,000 moves (start, target, start time, length, cubic ease-out) as a
+// plain array stepped by one loop that writes a plain array of positions.
+void BM_PlainArrayMoves10000(benchmark::State& state) {
+    struct Move {
+        Vec3 from, to;
+        double start, length;
+    };
+    std::vector<Move> moves;
+    std::vector<Vec3> positions(10000);
+    for (int i = 0; i < 10000; ++i)
+        moves.push_back({{float(i), 0, 0}, {0, float(i), 1}, 0.0, 1e6});
+    double clock = 0;
+    for (auto _ : state) {
+        clock += 1.0 / 60;
+        for (size_t i = 0; i < moves.size(); ++i) {
+            const Move& m = moves[i];
+            const double t = std::clamp((clock - m.start) / m.length, 0.0, 1.0);
+            const float f = float(evaluate(Ease::CubicOut, t));
+            positions[i] = m.from + (m.to - m.from) * f;
+        }
+        benchmark::DoNotOptimize(positions.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_PlainArrayMoves10000)->Unit(benchmark::kMicrosecond);
 
 void BM_TweenStartToCompletion(benchmark::State& state) {
     World world;

@@ -15,7 +15,7 @@ install(FILES ${CMAKE_SOURCE_DIR}/dist/trainspin.desktop DESTINATION ${CMAKE_INS
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 if(TRAINSPIN_ASSETS)
   install(DIRECTORY ${TRAINSPIN_ASSETS_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/trainspin)
-  install(DIRECTORY ${TRAINSPIN_ICONS_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+  install(DIRECTORY ${TRAINSPIN_ICONS_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 endif()
 
 set(TRAINSPIN_MAINTAINER "Trainspin developers <trainspin@example.org>"
@@ -34,9 +34,10 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
  and then the train stops at a coloured station or the child picks a ticket.
  Everything is spoken in English, Swedish, Finnish, French, Polish, Danish and
  Norwegian.")
-# The libraries the program links (found by dpkg-shlibdeps), the font of its labels, and an
-# OpenGL ES driver, Mesa's, which also draws without a graphics card.
+# The libraries the program links (found by dpkg-shlibdeps), EGL (which SDL loads at run
+# time), the font of its labels, and Mesa's OpenGL ES driver, which also draws without a
+# graphics card.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libegl1, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri")
 include(CPack)

@@ -32,16 +32,23 @@ file(GLOB_RECURSE _tw_backend CONFIGURE_DEPENDS
   src/platform/backend/web/*.cpp src/platform/backend/web/*.c src/platform/backend/gles/*.cpp)
 # Third-party code, compiled as it comes.
 set_source_files_properties(src/platform/backend/web/browser_stb.c PROPERTIES COMPILE_OPTIONS -w)
+# The pictures of the first frame decode and get their mipmaps before it shows: that code is
+# built for speed (it makes the start screen come twice as fast), the rest for size.
+if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+  set_property(SOURCE src/platform/backend/web/browser_stb.c src/platform/backend/gles/texture_upload.cpp
+    src/platform/render/texture.cpp APPEND PROPERTY COMPILE_OPTIONS -O3)
+endif()
 
-# -Oz and link-time optimisation for size; exceptions are thrown by the scene loader and the
-# input scripts, so they stay, but caught only where the code catches (emscripten's
-# wasm exceptions are not in this version; its JS-based catching costs little).
+# -Oz and link-time optimisation for size. Exceptions are thrown (a malformed scene or input
+# script) but not caught: this emscripten catches them only through JavaScript wrappers around
+# every call that may unwind, which made the start twice as slow. A thrown error ends the game
+# with its message on the console (web_main.cpp, loader.js).
 # A Debug build (-DCMAKE_BUILD_TYPE=Debug) keeps symbols and checks every memory access.
 if(CMAKE_BUILD_TYPE STREQUAL "Debug")
-  set(_tw_flags -O1 -g -fexceptions)
+  set(_tw_flags -O1 -g)
   set(_tw_checks -sASSERTIONS=2 -sSAFE_HEAP=1)
 else()
-  set(_tw_flags -Oz -flto -fexceptions)
+  set(_tw_flags -Oz -flto)
   set(_tw_checks)
   set(CMAKE_CXX_FLAGS_RELEASE "-DNDEBUG")
   set(CMAKE_C_FLAGS_RELEASE "-DNDEBUG")
@@ -64,13 +71,13 @@ set_target_properties(trainspin_web PROPERTIES OUTPUT_NAME trainspin SUFFIX ".js
   LINK_DEPENDS "${_tw_audio_js};${_tw_page_js}")
 target_link_options(trainspin_web PRIVATE ${_tw_flags} ${_tw_checks}
   -sENVIRONMENT=web
-  -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1
+  -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
   -sMALLOC=emmalloc
   -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
   -sFORCE_FILESYSTEM=1
-  -sEXPORTED_RUNTIME_METHODS=callMain,FS
-  -sDISABLE_EXCEPTION_CATCHING=0
+  -sEXPORTED_RUNTIME_METHODS=callMain,FS,ccall
+  -sDISABLE_EXCEPTION_CATCHING=1
   -sHTML5_SUPPORT_DEFERRING_USER_SENSITIVE_REQUESTS=0
   "SHELL:--js-library ${_tw_audio_js}"
   "SHELL:--js-library ${_tw_page_js}")

@@ -19,15 +19,15 @@ cmake -S fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clan
 cmake --build build-fuzz -j "$(nproc)" >/dev/null
 
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 status=0
 for t in "${targets[@]}"; do
     seeds="fuzz/corpus/$t"
     case "$t" in ogg | ogg_unchecked) seeds="tests/platform/audio/data" ;; esac
     options=()
-    # stb_vorbis (Debian's libstb) leaks a small allocation of its own on some broken streams;
-    # the leak checker would stop there every time instead of looking further.
-    case "$t" in ogg | ogg_unchecked) options+=(-detect_leaks=0) ;; esac
+    leaks=1
+    # stb_vorbis (Debian's libstb) leaks its temporary codebook buffers when a setup header
+    # turns out broken half-way; the leak checker would stop there every time.
+    case "$t" in ogg | ogg_unchecked) options+=(-detect_leaks=0) && leaks=0 ;; esac
     # The settings target writes and syncs a file per input: in memory it is fast.
     tmp="${TMPDIR:-/tmp}"
     [ "$t" = settings ] && [ -d /dev/shm ] && tmp=/dev/shm
@@ -35,8 +35,8 @@ for t in "${targets[@]}"; do
     [ -f "fuzz/$t.dict" ] && dict=(-dict="fuzz/$t.dict")
     mkdir -p "build-fuzz/corpus/$t" "build-fuzz/artifacts/$t"
     echo "fuzz $t: ${seconds} s"
-    if ! TMPDIR="$tmp" "build-fuzz/fuzz_$t" "build-fuzz/corpus/$t" "$seeds" "${dict[@]}" "${options[@]}" \
-        -max_total_time="$seconds" \
+    if ! TMPDIR="$tmp" ASAN_OPTIONS="detect_leaks=$leaks:abort_on_error=1" \
+        "build-fuzz/fuzz_$t" "build-fuzz/corpus/$t" "$seeds" "${dict[@]}" "${options[@]}" -max_total_time="$seconds" \
         -timeout=10 -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
         -artifact_prefix="build-fuzz/artifacts/$t/" >"build-fuzz/$t.log" 2>&1; then
         echo "fuzz $t: FOUND A CRASH (build-fuzz/$t.log, build-fuzz/artifacts/$t/)"

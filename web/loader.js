@@ -17,6 +17,7 @@
   var groups = {};             // group -> 'queued' | 'loading' | 'done'
   var started = false;         // the first frame is on screen
   var settingsSeen = '';       // the settings file as last copied to storage
+  var times = window.trainspinTimes = {}; // milliseconds after the page load began, by step
 
   function stripExtension(path) {
     var dot = path.lastIndexOf('.');
@@ -117,18 +118,40 @@
       console.error('trainspin: ?input must name a file of this site, got "' + name + '"');
       return Promise.resolve(null);
     }
-    return fetchBytes(url.href).then(function (bytes) { return bytes; }, function (e) {
+    // Under its own name, so that the game's messages name it.
+    var file = '/input/' + (url.pathname.split('/').pop().replace(/[^A-Za-z0-9._-]/g, '_') || 'script.input');
+    return fetchBytes(url.href).then(function (bytes) { return { file: file, bytes: bytes }; }, function (e) {
       console.error('trainspin: ?input: ' + e.message);
       return null;
     });
   }
+
+  // The game catches no errors: a thrown one (a malformed input script, say) reaches here as
+  // the address of the error object, and the game tells its message when it knows the kind.
+  function reportError(e) {
+    if (e === 'unwind') return;
+    var message = '';
+    if (typeof e === 'number' && Module.ccall && typeof ExceptionInfo === 'function') {
+      try {
+        message = Module.ccall('trainspin_error_message', 'string', ['number', 'number'],
+          [e, new ExceptionInfo(e).get_type()]);
+      } catch (ignored) { /* the game is gone */ }
+    } else if (e && e.message) {
+      message = e.message;
+    }
+    console.error('trainspin: ' + (message ||
+      'the game stopped on an error (the desktop game names it: trainspin --headless --input FILE)'));
+  }
+  window.addEventListener('error', function (event) {
+    if (typeof event.error === 'number') reportError(event.error);
+  });
 
   var runtime = new Promise(function (resolve) {
     window.Module = {
       canvas: document.getElementById('canvas'),
       print: function (text) { console.log(text); },
       printErr: function (text) { console.warn(text); },
-      onRuntimeInitialized: resolve,
+      onRuntimeInitialized: function () { times.runtime = performance.now(); resolve(); },
       trainspinArrivals: [],
       trainspinStarted: gameStarted,
       trainspinRequest: request,
@@ -141,7 +164,8 @@
     .then(function (json) {
       index = json.files;
       return Promise.all(['start'].map(fetchGroup));
-    });
+    })
+    .then(function (loaded) { times.assets = performance.now(); return loaded; });
 
   var script = document.createElement('script');
   script.src = 'trainspin.js';
@@ -156,10 +180,15 @@
     if (stored !== null) FS.writeFile(SETTINGS_FILE, stored);
     var args = queryArguments();
     if (done[2]) {
-      writeFile('/input/script.input', done[2]);
-      args.push('--input', '/input/script.input');
+      writeFile(done[2].file, done[2].bytes);
+      args.push('--input', done[2].file);
     }
-    Module.callMain(args);
+    times.main = performance.now();
+    try {
+      Module.callMain(args);
+    } catch (e) {
+      reportError(e);
+    }
   }, function (e) {
     console.error('trainspin: ' + e.message);
   });

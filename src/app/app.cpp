@@ -1,12 +1,15 @@
 #include "app/app.h"
 
 #include "app/audio_capture.h"
+#include "app/input_recorder.h"
 #include "app/input_script.h"
+#include "app/monkey.h"
 #include "app/options.h"
 #include "app/paths.h"
 #include "app/run_checks.h"
 #include "app/timeline.h"
 #include "app/trace_output.h"
+#include "localisation/languageManager.h"
 #include "platform/backend/headless/headless_driver.h"
 #include "platform/input/input.h"
 #include "platform/locale.h"
@@ -18,6 +21,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 
 namespace app {
 
@@ -99,6 +103,20 @@ class Shots {
     std::unique_ptr<ShotTaker> taker_;
 };
 
+struct MonkeyFailed {};
+
+// A recording plays with the frame lengths of the session, not the fixed step.
+void playRecording(platform::World& world, InputScriptPlayer& player, std::optional<double> until,
+                   const std::function<void()>& afterFrame) {
+    while (!(until && world.time().time + 1e-9 >= *until))
+        if (const auto dt = player.playRecordedFrame(world)) {
+            world.step(*dt);
+            afterFrame();
+        } else {
+            break;
+        }
+}
+
 } // namespace
 
 int run(const std::vector<std::string>& args, const fs::path& executable, const Backends& backends) {
@@ -112,9 +130,11 @@ int run(const std::vector<std::string>& args, const fs::path& executable, const 
         std::printf("trainspin %s\n", TRAINSPIN_VERSION);
         return 0;
     }
-    const bool windowed = !o.headless && !o.checkScene && backends.window;
+    const bool windowed = !o.headless && !o.checkScene && !o.monkey && backends.window;
     const bool fixedStep = !windowed; // headless, or no window in this build
-    if (!windowed && !o.headless && !o.checkScene && !o.demo) return noWindow();
+    if (!windowed && !o.record.empty())
+        return fail("--record records a session in the window; add no --headless");
+    if (!windowed && !o.headless && !o.checkScene && !o.demo && !o.monkey) return noWindow();
     if (auto error = checkOutputFolders(o)) return fail(*error);
     if (!windowed)
         if (auto error = checkShotTimes(o.shots, o.until.value_or(kHeadlessSeconds))) return fail(*error);
@@ -153,11 +173,13 @@ int run(const std::vector<std::string>& args, const fs::path& executable, const 
     world.setSettings(std::make_unique<platform::Settings>(
         o.settings.empty() ? platform::Settings::defaultPath() : fs::path(o.settings), &world.log()));
     trace.watchSettings(world);
-    world.setDeviceLanguage(o.deviceLanguage ? platform::languageFromLocale(*o.deviceLanguage)
-                                             : platform::systemLanguageFromEnvironment());
+    world.setDeviceLanguage(o.deviceLanguage
+                                ? platform::languageFromLocale(*o.deviceLanguage)
+                                : platform::systemLanguageFromEnvironment(languageManager::hasLanguage));
     const auto clockSeed =
         static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
-    world.random().seed(o.seed.value_or(o.headless || o.checkScene ? 1u : clockSeed));
+    std::uint32_t seed = o.seed.value_or(o.headless || o.checkScene || o.monkey ? 1u : clockSeed);
+    world.random().seed(seed);
     if (o.screen)
         world.input().setScreenSize(o.screen->first, o.screen->second);
     else if (fixedStep)
@@ -195,8 +217,12 @@ int run(const std::vector<std::string>& args, const fs::path& executable, const 
     } catch (const ScriptError& e) {
         return fail(e.what());
     }
+    if (script && script->seed && !o.seed) world.random().seed(seed = *script->seed); // a recording's
+    std::optional<Monkey> monkey;
+    if (o.monkey) monkey.emplace(*o.monkey, o.fps);
     std::optional<InputScriptPlayer> player;
     if (script) player.emplace(*script, o.fps);
+    if (monkey) player.emplace(monkey->script(), o.fps);
 
     if (windowed && (!o.shots.empty() || !o.audioOut.empty()))
         return fail("--shot and --audio-out belong to headless runs; add --headless");
@@ -218,8 +244,16 @@ int run(const std::vector<std::string>& args, const fs::path& executable, const 
             w.until = o.until;
             w.size = o.screen;
             w.fullscreen = o.fullscreen;
-            w.perFrame = [&](float dt) { frameInput.window(dt); };
+            InputRecorder recorder;
+            std::string error;
+            if (!o.record.empty() && !recorder.open(o.record, error)) return fail(error);
+            if (!o.record.empty()) recorder.attach(world, seed);
+            w.perFrame = [&](float dt) {
+                frameInput.window(dt);
+                if (!o.record.empty()) recorder.endFrame(dt);
+            };
             status = backends.window(world, w);
+            if (!recorder.close()) status = fail("--record: the session could not be written completely");
             if (status == Backends::kNoWindow && !o.demo) {
                 world.quit();
                 return noWindow();
@@ -230,13 +264,28 @@ int run(const std::vector<std::string>& args, const fs::path& executable, const 
             if (!o.screen) world.input().setScreenSize(1920, 1080);
             shots.emplace(o.shots, backends, world.input());
             platform::HeadlessDriver driver(world, {.fps = o.fps});
-            driver.setBeforeFrame([&] { frameInput.headless(); });
+            driver.setBeforeFrame([&] {
+                if (monkey) monkey->beforeFrame(world, *player);
+                frameInput.headless();
+            });
+            std::optional<std::string> broken;
             driver.setAfterFrame([&] {
                 audio.frame();
                 shots->afterFrame(world);
+                if (monkey && !broken && (broken = monkey->check(world))) throw MonkeyFailed{};
             });
-            driver.runUntil(o.until.value_or(kHeadlessSeconds));
+            try {
+                if (script && script->recording())
+                    playRecording(world, *player, o.until, [&] {
+                        audio.frame();
+                        shots->afterFrame(world);
+                    });
+                else
+                    driver.runUntil(o.until.value_or(kHeadlessSeconds));
+            } catch (const MonkeyFailed&) {
+            }
             status = shots->failed() ? 2 : 0;
+            if (monkey) status = monkey->report(world, broken);
         }
     } catch (const ScriptError& e) {
         world.quit();

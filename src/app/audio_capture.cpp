@@ -19,10 +19,14 @@ void AudioCapture::frame() {
     const std::size_t n = static_cast<std::size_t>(due - rendered_);
     rendered_ = due;
     if (n == 0) return;
-    buffer_.resize(n * platform::Mixer::kChannels);
-    mixer_.render(buffer_.data(), n);
+    if (wav_.isOpen()) {
+        buffer_.resize(n * platform::Mixer::kChannels);
+        mixer_.render(buffer_.data(), n);
+        wav_.write(buffer_.data(), n);
+    } else {
+        mixer_.advance(n); // nobody hears it: the voices move on without being mixed
+    }
     mixer_.update();
-    if (wav_.isOpen()) wav_.write(buffer_.data(), n);
 }
 
 bool AudioCapture::close() {

@@ -117,6 +117,14 @@ int finger(const std::vector<std::string>& w, size_t& i, const std::string& verb
     return static_cast<int>(f);
 }
 
+double wholeNumber(const std::string& w, const char* what, double lo, double hi) {
+    double v = 0;
+    if (!number(w, v) || v != std::floor(v) || v < lo || v > hi)
+        throw Fail{std::string("expected ") + what + " (a whole number from " + std::to_string(long(lo)) +
+                   " to " + std::to_string(long(hi)) + "), got " + shownWord(w)};
+    return v;
+}
+
 ScriptEvent parseLine(const std::vector<std::string>& w) {
     ScriptEvent e;
     size_t i = 0;
@@ -132,7 +140,10 @@ ScriptEvent parseLine(const std::vector<std::string>& w) {
                                                          {"mouse-down", Verb::MouseDown},
                                                          {"mouse-up", Verb::MouseUp},
                                                          {"tap", Verb::Tap},
-                                                         {"swipe", Verb::Swipe}};
+                                                         {"swipe", Verb::Swipe},
+                                                         {"step", Verb::Step},
+                                                         {"screen", Verb::Screen},
+                                                         {"seed", Verb::Seed}};
     auto it = std::find_if(std::begin(verbs), std::end(verbs), [&](auto& v) { return verb == v.first; });
     if (it == std::end(verbs)) throw Fail{"unknown verb " + shownWord(verb)};
     e.verb = it->second;
@@ -146,11 +157,29 @@ ScriptEvent parseLine(const std::vector<std::string>& w) {
     case Verb::TouchCancel:
         e.finger = finger(w, i, verb);
         break;
-    case Verb::MouseMove:
     case Verb::MouseDown:
     case Verb::MouseUp:
+        e.target = target(w, i, verb);
+        if (i < w.size()) e.button = wholeNumber(w[i++], "a mouse button", 0, 2);
+        break;
+    case Verb::MouseMove:
     case Verb::Tap:
         e.target = target(w, i, verb);
+        break;
+    case Verb::Step:
+        if (i >= w.size()) throw Fail{"step needs the frame's length in seconds"};
+        e.seconds = numberOr(w[i++], "the frame's length in seconds");
+        if (e.seconds < 0 || e.seconds > 1) throw Fail{"a frame lasts from 0 to 1 seconds"};
+        break;
+    case Verb::Screen:
+        if (i + 2 > w.size()) throw Fail{"screen needs WIDTH HEIGHT in pixels"};
+        e.width = wholeNumber(w[i], "a width in pixels", 1, 16384);
+        e.height = wholeNumber(w[i + 1], "a height in pixels", 1, 16384);
+        i += 2;
+        break;
+    case Verb::Seed:
+        if (i >= w.size()) throw Fail{"seed needs a whole number"};
+        e.seed = static_cast<std::uint32_t>(wholeNumber(w[i++], "a seed", 0, 4294967295.0));
         break;
     case Verb::Swipe:
         e.target = target(w, i, verb);
@@ -184,7 +213,10 @@ InputScript InputScript::parse(std::string_view text, const std::string& fileNam
             if (!w.empty()) {
                 ScriptEvent e = parseLine(w);
                 e.line = lineNo;
-                s.events.push_back(std::move(e));
+                if (e.verb == Verb::Seed)
+                    s.seed = e.seed;
+                else
+                    s.events.push_back(std::move(e));
             }
         } catch (const Fail& f) {
             throw ScriptError(fileName + ":" + std::to_string(lineNo) + ": " + f.message);
@@ -192,7 +224,17 @@ InputScript InputScript::parse(std::string_view text, const std::string& fileNam
         if (end == text.size()) break;
         start = end + 1;
     }
+    if (s.recording())
+        for (const ScriptEvent& e : s.events)
+            if (e.verb == Verb::Tap || e.verb == Verb::Swipe)
+                throw ScriptError(fileName + ":" + std::to_string(e.line) +
+                                  ": a recording (a script with step lines) holds no taps or swipes");
     return s;
+}
+
+bool InputScript::recording() const {
+    return std::any_of(events.begin(), events.end(),
+                       [](const ScriptEvent& e) { return e.verb == Verb::Step; });
 }
 
 InputScript InputScript::load(const std::string& path) {
@@ -239,8 +281,31 @@ InputScriptPlayer::InputScriptPlayer(const InputScript& script, int fps)
                      [&](size_t a, size_t b) { return script.events[a].time < script.events[b].time; });
 }
 
+std::optional<float> InputScriptPlayer::playRecordedFrame(platform::World& world) {
+    const auto& events = script_.events;
+    auto applyAt = [&](size_t i) {
+        const ScriptEvent& e = events[i];
+        applyOne(world, {0, e.time, e.line, 0, e.verb, e.finger, e.target, i, 0, 0, {}}, e.time);
+    };
+    if (next_ == 0) // what came before the first frame: the window's first size
+        for (; next_ < events.size() && events[next_].verb != Verb::Step; ++next_)
+            applyAt(next_);
+    if (next_ >= events.size()) return std::nullopt;
+    const ScriptEvent& step = events[next_++];
+    ++frame_;
+    world.input().beginFrame(step.time);
+    for (; next_ < events.size() && events[next_].verb != Verb::Step; ++next_)
+        applyAt(next_);
+    return static_cast<float>(step.seconds);
+}
+
+void InputScriptPlayer::eventsAdded() {
+    for (size_t i = order_.size(); i < script_.events.size(); ++i)
+        order_.push_back(i);
+}
+
 bool InputScriptPlayer::finished() const {
-    return next_ >= order_.size() && byTime_.empty() && byFrame_.empty();
+    return next_ >= order_.size() && byTime_.empty() && byFrame_.empty(); // (a recording: next_ counts lines)
 }
 
 void InputScriptPlayer::feed(platform::World& world) {
@@ -259,10 +324,11 @@ void InputScriptPlayer::schedule(Pending p) {
 void InputScriptPlayer::apply(platform::World& world, double now) {
     const long n = frame_++;
     while (next_ < order_.size() && script_.events[order_[next_]].time <= now + kSlack) {
-        const ScriptEvent& e = script_.events[order_[next_++]];
-        schedule({0, e.time, e.line, 0, e.verb, e.finger, e.target, &e, 0, 0, {}});
+        const size_t index = order_[next_++];
+        const ScriptEvent& e = script_.events[index];
+        schedule({0, e.time, e.line, 0, e.verb, e.finger, e.target, index, 0, 0, {}});
         if (e.verb == Verb::Tap)
-            schedule({0, e.time + 0.05, e.line, 1, Verb::TouchEnd, 0, e.target, &e, 0, 0, {}});
+            schedule({0, e.time + 0.05, e.line, 1, Verb::TouchEnd, 0, e.target, index, 0, 0, {}});
     }
     // Events due now, by line; applying one may schedule more (a swipe's next move, a tap's
     // end), which join the due ones when they are due in this frame too.
@@ -317,10 +383,16 @@ void InputScriptPlayer::applyOne(platform::World& world, const Pending& p, doubl
         in.mouseMove(pos);
         break;
     case Verb::MouseDown:
-        in.mouseButton(true, pos, 0);
+        in.mouseButton(true, pos, script_.events[p.source].button);
         break;
     case Verb::MouseUp:
-        in.mouseButton(false, pos, 0);
+        in.mouseButton(false, pos, script_.events[p.source].button);
+        break;
+    case Verb::Screen:
+        in.setScreenSize(script_.events[p.source].width, script_.events[p.source].height);
+        break;
+    case Verb::Step:
+    case Verb::Seed:
         break;
     case Verb::Tap:
         in.touchDown(0, pos, now);
@@ -329,7 +401,7 @@ void InputScriptPlayer::applyOne(platform::World& world, const Pending& p, doubl
         // The moves are made one at a time, each scheduling the next: a long swipe costs no
         // memory up front.
         in.touchDown(0, pos, now);
-        const long moves = std::max(1L, std::lround(p.source->seconds * fps_));
+        const long moves = std::max(1L, std::lround(script_.events[p.source].seconds * fps_));
         schedule({frame_, -1, p.line, 1, Verb::TouchMove, 0, {}, p.source, 1, moves, pos});
         break;
     }
@@ -337,7 +409,7 @@ void InputScriptPlayer::applyOne(platform::World& world, const Pending& p, doubl
 }
 
 void InputScriptPlayer::swipeStep(platform::Input& in, const Pending& p, double now) {
-    const ScriptEvent* e = p.source;
+    const ScriptEvent* e = &script_.events[p.source];
     if (p.step > p.steps) {
         in.touchUp(0, p.from + e->delta, now);
         return;
@@ -352,7 +424,7 @@ void InputScriptPlayer::swipeStep(platform::Input& in, const Pending& p, double 
               Verb::TouchMove,
               0,
               {},
-              e,
+              p.source,
               step,
               p.steps,
               p.from});

@@ -7,11 +7,18 @@
 //   touch-begin F X Y | touch-move F X Y | touch-end F X Y | touch-cancel F
 //   mouse-move X Y | mouse-down X Y | mouse-up X Y
 //   tap TARGET                      touch-begin 0 TARGET, touch-end 0 TARGET 0.05 s later
+//   mouse-down X Y BUTTON, mouse-up X Y BUTTON   another button than 0 (1 right, 2 middle)
+//   screen W H                      the screen's size in pixels from then on
+//   seed N                          the run's random seed, unless --seed gives one
 //   swipe TARGET DX DY SECONDS      touch-begin 0 at TARGET, one touch-move a frame along the
 //                                   line to TARGET + (DX, DY) for SECONDS, touch-end at the last
 //                                   point one frame after the last move
 // Every number is at most 1,000,000 in size (InputScript::kMaxNumber): a time or a swipe of up
 // to about eleven days, positions and offsets of up to a million pixels.
+// A recording (what --record writes) has a `TIME step DT` line for each frame of the session:
+// played frame by frame, each frame starts at its step line's TIME (the input clock of the
+// window), takes the lines after it in file order at their own TIMEs, and lasts DT seconds of
+// game time (0 to 1). A recording holds no taps or swipes.
 // F is a finger (0 is the primary one); X Y are pixels, origin bottom-left, y up. In place of
 // `X Y` (and as TARGET): `@Name`, the screen position of that object at the event's frame (a
 // UI element: the centre of its rectangle; a scene object: its position through the main
@@ -24,6 +31,7 @@
 
 #include "platform/math.h"
 
+#include <cstdint>
 #include <optional>
 #include <queue>
 #include <stdexcept>
@@ -60,14 +68,20 @@ struct ScriptEvent {
         MouseDown,
         MouseUp,
         Tap,
-        Swipe
+        Swipe,
+        Step,   // a recording's frame
+        Screen, // the screen's size
+        Seed    // the run's random seed (kept in InputScript::seed)
     };
     double time = 0;
     Verb verb = Verb::TouchBegin;
     int finger = 0;
     ScriptTarget target;
     platform::Vec2 delta{0, 0}; // swipe
-    double seconds = 0;         // swipe
+    double seconds = 0;         // swipe; a step's frame length
+    int button = 0;             // mouse-down, mouse-up
+    int width = 0, height = 0;  // screen
+    std::uint32_t seed = 0;
     int line = 0;
 };
 
@@ -78,6 +92,10 @@ struct InputScript {
 
     std::string file;
     std::vector<ScriptEvent> events; // in file order
+    std::optional<std::uint32_t> seed;
+
+    // A recording: a script with step lines, played frame by frame (playRecordedFrame).
+    bool recording() const;
 
     static InputScript parse(std::string_view text, const std::string& fileName);
     static InputScript load(const std::string& path);
@@ -100,6 +118,14 @@ class InputScriptPlayer {
     // One frame ending at `now` seconds, whose input snapshot is already started: applies the
     // events due by then. Call once per frame, before world.step.
     void apply(platform::World& world, double now);
+    // A recording's next frame: starts it in the input model at its step line's time, applies
+    // the lines up to the next step line in file order, each at its own time, and returns the
+    // frame's length for world.step; nothing after the last frame. Lines before the first step
+    // apply before the first frame.
+    std::optional<float> playRecordedFrame(platform::World& world);
+    // Takes the events appended to the script since it was given (or since the last call),
+    // none earlier than the latest it holds: a script that grows as it plays (the monkey's).
+    void eventsAdded();
     // Frames so far.
     long frame() const { return frame_; }
     bool finished() const;
@@ -113,8 +139,8 @@ class InputScriptPlayer {
         ScriptEvent::Verb verb;
         int finger;
         ScriptTarget target; // resolved when it applies
-        const ScriptEvent* source;
-        long step = 0; // a swipe's move: this one of `steps` (steps + 1: the lift)
+        size_t source;       // the script event's index
+        long step = 0;       // a swipe's move: this one of `steps` (steps + 1: the lift)
         long steps = 0;
         platform::Vec2 from{0, 0}; // where the swipe began
     };
@@ -142,5 +168,9 @@ class InputScriptPlayer {
     std::priority_queue<Pending, std::vector<Pending>, ByTime> byTime_;
     std::priority_queue<Pending, std::vector<Pending>, ByFrame> byFrame_;
 };
+
+// Where an object shows on a screen of the input model's size: the centre of its interface
+// rectangle, else its position seen by the main camera; none without a camera.
+std::optional<platform::Vec2> screenPositionOf(platform::World& world, const platform::GameObject& object);
 
 } // namespace app

@@ -47,8 +47,12 @@ const char* usageText() {
            "  --settings FILE          the settings file (default: the user's)\n"
            "  --device-language CODE   the device language the game sees (ISO 639-1: en, sv, fi, ...)\n"
            "  --input FILE             an input script of touches and mouse events\n"
+           "  --monkey SEED            headless, with seeded random input; checks the game's invariants\n"
+           "                           every frame and writes the input of a failing run to a script\n"
            "  --trace FILE             write what happens as JSON Lines ('-' for stdout)\n"
            "  --timeline FILE.svg      draw what happens as lanes over game time\n"
+           "  --record FILE            write the window's input and frame times as an input script;\n"
+           "                           --headless --input FILE plays the session again\n"
            "  --shot SECONDS:FILE.png  save a picture of the screen at that time (repeatable)\n"
            "  --audio-out FILE.wav     write the mixed sound of the run\n"
            "  --demo                   play the packaged demo script (start, welcome, spins)\n"
@@ -137,6 +141,16 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
          }},
         {"--input",
          [&](const std::string& v) -> std::optional<std::string> { return o.input = v, std::nullopt; }},
+        {"--monkey",
+         [&](const std::string& v) -> std::optional<std::string> {
+             long long n = 0;
+             if (!wholeNumber(v, n) || n < 0 || n > 4294967295LL)
+                 return "--monkey takes a seed, a whole number from 0 to 4294967295, got " + shownWord(v);
+             o.monkey = static_cast<std::uint32_t>(n);
+             return std::nullopt;
+         }},
+        {"--record",
+         [&](const std::string& v) -> std::optional<std::string> { return o.record = v, std::nullopt; }},
         {"--trace",
          [&](const std::string& v) -> std::optional<std::string> { return o.trace = v, std::nullopt; }},
         {"--timeline",
@@ -196,7 +210,8 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
             }
         if (!known) return "unknown option " + shownWord(args[i]) + " (see --help)";
     }
-    if (o.demo && !o.input.empty()) return "--demo and --input both give the input; choose one";
+    if (int(o.demo) + int(!o.input.empty()) + int(o.monkey.has_value()) > 1)
+        return "--demo, --input and --monkey each give the input; choose one";
     return std::nullopt;
 }
 

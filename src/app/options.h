@@ -29,8 +29,10 @@ struct Options {
     std::string settings;                      // default: the user's settings file
     std::optional<std::string> deviceLanguage; // ISO 639-1 code or locale name
     std::string input;
-    std::string trace;    // "-": stdout
-    std::string timeline; // an SVG picture of the trace
+    std::optional<std::uint32_t> monkey; // --monkey SEED: random input, invariants checked
+    std::string trace;                   // "-": stdout
+    std::string timeline;                // an SVG picture of the trace
+    std::string record;                  // the window's session as an input script
     std::vector<Shot> shots;
     std::string audioOut;
     bool demo = false;

@@ -3,16 +3,23 @@
 // the query's options (?trace=1, ?seed=N, ?input=FILE) as command-line words.
 #include "app/app.h"
 
+#include "app/input_script.h"
+
 #include "audio/soundHandlerConductor.h"
 #include "localisation/languageManager.h"
 #include "platform/backend/web/browser_driver.h"
 #include "platform/backend/web/browser_page.h"
 #include "platform/backend/web/language_list.h"
+#include "platform/input/input.h"
+#include "platform/scene/scene_error.h"
 #include "platform/world.h"
+
+#include <emscripten/emscripten.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -53,6 +60,35 @@ int playInPage(platform::World& world, const app::WindowRun& run) {
 }
 
 } // namespace
+
+// For the page's tests and for looking around in the browser's console: where an object of the
+// scene shows, in CSS pixels from the page's top-left corner ("x,y"), or "" when it is not
+// there. Module.ccall('trainspin_where', 'string', ['string'], ['button_start_inside'])
+extern "C" EMSCRIPTEN_KEEPALIVE const char* trainspin_where(const char* name) {
+    static std::string answer;
+    answer.clear();
+    platform::World* world = platform::World::current();
+    const platform::GameObject* object = world && name ? world->findAny(name) : nullptr;
+    if (!object) return answer.c_str();
+    if (auto at = app::screenPositionOf(*world, *object)) {
+        const platform::Input& input = world->input();
+        const double ratio = platform::web::BrowserDriver::pixelRatio();
+        answer = std::to_string(at->x / ratio) + "," + std::to_string((input.screenHeight() - at->y) / ratio);
+    }
+    return answer.c_str();
+}
+
+// The message of an error the game threw (this build catches none): the page passes the
+// thrown object and its type. Scene and input-script errors say what is wrong and where; any
+// other thrown thing gets "".
+extern "C" EMSCRIPTEN_KEEPALIVE const char* trainspin_error_message(const void* thrown,
+                                                                    const std::type_info* type) {
+    if (!thrown || !type) return "";
+    if (*type == typeid(app::ScriptError)) return static_cast<const app::ScriptError*>(thrown)->what();
+    if (*type == typeid(platform::SceneError))
+        return static_cast<const platform::SceneError*>(thrown)->what();
+    return "";
+}
 
 int main(int argc, char** argv) {
     // The frame loop leaves app::run by a JavaScript exception and keeps its stack frame (the

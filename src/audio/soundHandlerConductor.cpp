@@ -126,11 +126,10 @@ std::string_view soundHandlerConductor::getLocaleAudioPath(SystemLanguage aLang)
     }
 }
 
-void soundHandlerConductor::populateAudios(SystemLanguage aLang) {
-    m_locAudio.clear();
-    for (int id = 0; id < kLineCount; ++id)
-        m_locAudio.push_back(
-            platform::loadAudioClip(world(), assetPath(aLang, static_cast<ECondAudioId>(id))));
+void soundHandlerConductor::populateAudios(SystemLanguage) {
+    // Each line is loaded when it is first spoken (a language's lines are megabytes, and most
+    // of them are not heard in one ride); the clip cache keeps what was loaded.
+    m_locAudio.assign(kLineCount, nullptr);
 }
 
 void soundHandlerConductor::playConductor(ECondAudioId aAudioId, float aVolume) {
@@ -139,11 +138,12 @@ void soundHandlerConductor::playConductor(ECondAudioId aAudioId, float aVolume) 
                       " does not exist: nothing plays");
         return;
     }
-    if (m_locAudio.empty()) populateAudios(languageManager::getCurrentLanguage());
     const SystemLanguage language = languageManager::getCurrentLanguage();
+    if (m_locAudio.empty()) populateAudios(language);
     const float volume =
         (language == SystemLanguage::Swedish || language == SystemLanguage::French) ? 1.0f : aVolume;
-    const platform::AudioClipPtr& clip = m_locAudio[aAudioId];
+    platform::AudioClipPtr& clip = m_locAudio[aAudioId];
+    if (!clip) clip = platform::loadAudioClip(world(), assetPath(language, aAudioId));
     world().trace().emit("voice", {{"id", static_cast<int>(aAudioId)},
                                    {"asset", assetPath(language, aAudioId)},
                                    {"volume", volume},

@@ -1,5 +1,6 @@
 // The conductor's voice: one player, reached through Instance(), with one audio source and the
-// 21 lines of the current language, loaded from "audio/<LNG>/<lng>_<line>".
+// 21 lines of the current language, each loaded from "audio/<LNG>/<lng>_<line>" when it is
+// first spoken.
 //
 //   soundHandlerConductor::Instance()->Instantiate();   // once, at set-up
 //   soundHandlerConductor::Instance()->playConductor(soundHandlerConductor::EWelcome, 0.5f);
@@ -68,7 +69,7 @@ class soundHandlerConductor : public platform::Component {
     // The player, created on first use on a new object "soundHandlerConductorObj" of the current
     // world. Empties the clip list on every read. Null only when no world is current.
     static soundHandlerConductor* Instance();
-    // Adds the audio source to the player's object and loads the lines of the current language.
+    // Adds the audio source to the player's object; the lines load as they are spoken.
     void Instantiate();
     // Forgets the player; its object and component stay in the scene.
     static void DestroyInstance();

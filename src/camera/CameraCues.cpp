@@ -30,45 +30,37 @@ bool CameraCues::home() const {
 }
 
 void CameraCues::update() {
-    const float dt = world().time().deltaTime;
     if (spinnerHandler::spinning) {
         waited_ = 0;
-        if (gliding_) {
-            gliding_ = false;
-            gameObject().sendMessage("stopIdleRotation");
+        if (swaying_) {
+            swaying_ = false;
+            gameObject().sendMessage("stopMenuRotation");
         }
         goHome();
         return;
     }
 
-    if (!gliding_) {
+    const float dt = world().time().deltaTime;
+    if (!swaying_) {
         waited_ += dt;
-        if (waited_ >= glideDelay) startGlide();
+        if (waited_ >= swayDelay) startSway();
         return;
     }
-    glided_ += dt;
     sinceShuffle_ += dt;
     if (sinceShuffle_ >= shuffleEvery) {
         sinceShuffle_ = 0;
         gameObject().sendMessage("ShuffleCamTarget");
     }
-    if (glided_ >= glideLength) {
-        gliding_ = false;
-        waited_ = 0;
-        gameObject().sendMessage("stopIdleRotation");
-        goHome();
-    }
 }
 
-void CameraCues::startGlide() {
+void CameraCues::startSway() {
     platform::Tweens& tw = world().tweens();
     tw.stop(homeMove_);
     tw.stop(homeTurn_);
-    gliding_ = true;
-    glided_ = 0;
+    swaying_ = true;
     sinceShuffle_ = 0;
     gameObject().sendMessage("ShuffleCamTarget");
-    gameObject().sendMessage("startIdleRotation");
+    gameObject().sendMessage("startMenuRotation");
 }
 
 void CameraCues::goHome() {
@@ -84,11 +76,10 @@ namespace {
 const platform::Registration<CameraCues> kReg{
     "CameraCues",
     {
-        platform::field("glideDelay", &CameraCues::glideDelay),
-        platform::field("glideLength", &CameraCues::glideLength),
+        platform::field("swayDelay", &CameraCues::swayDelay),
         platform::field("shuffleEvery", &CameraCues::shuffleEvery),
         platform::field("homeTime", &CameraCues::homeTime),
     },
-    {.calls = {platform::sendsToOwnObject("ShuffleCamTarget"), platform::sendsToOwnObject("stopIdleRotation"),
-               platform::sendsToOwnObject("startIdleRotation")}}};
+    {.calls = {platform::sendsToOwnObject("ShuffleCamTarget"), platform::sendsToOwnObject("stopMenuRotation"),
+               platform::sendsToOwnObject("startMenuRotation")}}};
 } // namespace

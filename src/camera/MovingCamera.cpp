@@ -4,6 +4,7 @@
 
 #include "conductor/MovingConductor.h"
 #include "flow/spinnerHandler.h"
+#include "platform/actions.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/tween/tweens.h"
 #include "platform/world.h"
@@ -71,15 +72,14 @@ void MovingCamera::start() {
     originOV = kOverviewOrigin;
     originMenu = own.position();
 
-    m_spinCylinder = w.find("spinCylinder");
-    m_juna = w.find("Pelmaroi");
-    m_spinnerHandlerScript = m_spinCylinder ? m_spinCylinder->getComponent<spinnerHandler>() : nullptr;
-    auto* conductor = w.find("Conductor");
-    m_movingConductorScript = conductor ? conductor->getComponent<MovingConductor>() : nullptr;
+    m_spinCylinder = platform::lookup(w, "spinCylinder");
+    m_juna = platform::lookup(w, "Pelmaroi");
+    m_spinnerHandlerScript = m_spinCylinder.get<spinnerHandler>();
+    m_movingConductorScript = platform::lookup(w, "Conductor").get<MovingConductor>();
 
     camTargetObj = m_spinCylinder;
-    camOverviewCube = w.find("camOverviewCube");
-    camMenuviewCube = w.find("camMenuviewCube");
+    camOverviewCube = platform::lookup(w, "camOverviewCube");
+    camMenuviewCube = platform::lookup(w, "camMenuviewCube");
     camOverviewPos = kOverviewPos;
 
     camMenuPos = own.position();
@@ -128,6 +128,8 @@ std::string_view MovingCamera::areaOf(std::string_view dRotArea) {
 void MovingCamera::startIdleRotation() {
     overview = true;
     camTargetObj = m_spinCylinder;
+    camOverviewCube.orLog("startIdleRotation");
+    m_spinCylinder.orLog("startIdleRotation");
 }
 
 void MovingCamera::stopIdleRotation() {
@@ -137,6 +139,8 @@ void MovingCamera::stopIdleRotation() {
 void MovingCamera::startMenuRotation() {
     menuview = true;
     camTargetObj = m_juna;
+    camMenuviewCube.orLog("startMenuRotation");
+    m_juna.orLog("startMenuRotation");
 }
 
 void MovingCamera::stopMenuRotation() {
@@ -160,16 +164,19 @@ void MovingCamera::moveCameraOut() {
 void MovingCamera::moveCameraIn(std::string dRotArea) {
     const std::string_view areaName = areaOf(dRotArea);
     if (areaName.empty()) return;
-    platform::GameObject* area = world().find(areaName);
-    if (!area) return; // nothing to move to: no tween and no other change either
+    const platform::Ref<platform::GameObject> area = platform::lookup(world(), areaName);
+    if (!area.orLog("moveCameraIn")) return; // nothing to move to: no tween and no other change
 
-    if (m_movingConductorScript && m_movingConductorScript->m_conductorBodyMat.size() >= 2)
-        if (auto* body = m_movingConductorScript->gameObject().findChild("c_body"))
-            if (auto* renderer = body->getComponent<platform::MeshRenderer>())
-                renderer->setMaterial(m_movingConductorScript->m_conductorBodyMat[1]);
-    if (dRotArea == kSpecialArea && m_spinnerHandlerScript) m_spinnerHandlerScript->doSpecial = true;
+    if (MovingConductor* conductor = m_movingConductorScript.orLog("moveCameraIn"))
+        platform::setMaterial(platform::Ref<platform::GameObject>(&conductor->gameObject())
+                                  .child("c_body")
+                                  .get<platform::MeshRenderer>(),
+                              conductor->m_conductorBodyMat, 1);
+    if (dRotArea == kSpecialArea)
+        if (spinnerHandler* director = m_spinnerHandlerScript.orLog("moveCameraIn"))
+            director->doSpecial = true;
 
-    const platform::Vec3 at = area->transform().position();
+    const platform::Vec3 at = area.get()->transform().position();
     platform::Tweens& tw = world().tweens();
     tw.moveTo(*m_mainCamera, {at.x, at.y, -5}, cubicOut(1.5f));
     tw.rotateTo(*m_mainCamera, {0, 0, 0}, cubicOut(2.0f));

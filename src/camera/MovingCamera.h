@@ -14,11 +14,12 @@
 //
 // Rules:
 // - Nothing calls these from the game's code: the scene starts them (see CameraCues).
-// - A missing marker skips its mode's step; a missing look-at object skips the turn; a look
-//   that has no direction (the camera on its target) or that runs along the up axis keeps the
-//   camera's rotation.
-// - moveCameraIn with an unknown sector name or a missing area object changes nothing at all.
-//   A missing conductor, body or director only leaves their own part undone.
+// - A missing marker skips its mode's step; a missing look-at object skips the turn (the mode's
+//   start logs one line for each); a look that has no direction (the camera on its target) or
+//   that runs along the up axis keeps the camera's rotation.
+// - moveCameraIn with an unknown sector name changes nothing; with a missing area object it
+//   changes nothing either and logs one line. A missing conductor, body or director leaves only
+//   their own part undone, with one line each.
 // - The start pose is read in world space and the moves run in local space: the camera object
 //   has no parent.
 #pragma once
@@ -26,6 +27,7 @@
 #include "platform/component.h"
 #include "platform/game_object.h"
 #include "platform/math.h"
+#include "platform/ref.h"
 
 #include <span>
 #include <string>
@@ -66,11 +68,11 @@ class MovingCamera : public platform::Component {
     // One frame of a follow mode: the marker, then the camera, then the turn.
     void follow(platform::GameObject* marker, const platform::Vec3& target);
 
-    platform::GameObject* m_juna = nullptr;
-    platform::GameObject* m_spinCylinder = nullptr;
+    platform::Ref<platform::GameObject> m_juna;
+    platform::Ref<platform::GameObject> m_spinCylinder;
     platform::GameObject* m_mainCamera = nullptr;
-    spinnerHandler* m_spinnerHandlerScript = nullptr;
-    MovingConductor* m_movingConductorScript = nullptr;
+    platform::Ref<spinnerHandler> m_spinnerHandlerScript;
+    platform::Ref<MovingConductor> m_movingConductorScript;
     platform::Vec3 originOV{0, 0, 0};
     platform::Vec3 originMenu{0, 0, 0};
     platform::Vec3 camOverviewTarget{0, 0, 0};
@@ -79,9 +81,9 @@ class MovingCamera : public platform::Component {
     float camratio = 0.005f;
     float speed = 0.05f;
     platform::GameObject* camTargetObj = nullptr;
-    platform::GameObject* camOverviewCube = nullptr;
+    platform::Ref<platform::GameObject> camOverviewCube;
     platform::Vec3 camOverviewPos{0, 0, 0};
-    platform::GameObject* camMenuviewCube = nullptr;
+    platform::Ref<platform::GameObject> camMenuviewCube;
     platform::Vec3 camMenuPos{0, 0, 0};
     platform::Vec3 camMenuRot{0, 0, 0};
     bool overview = false;

@@ -6,8 +6,13 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/world.h"
 
+void MouseTorque::awake() {
+    m_body = platform::Ref<platform::GameObject>(&gameObject()).get<platform::RigidBody>();
+    m_body.orLog("MouseTorque");
+}
+
 void MouseTorque::fixedUpdate() {
-    auto* body = gameObject().getComponent<platform::RigidBody>();
+    platform::RigidBody* body = m_body.get();
     if (!body) return;
     const platform::Input& input = world().input();
     body->addTorque({0, input.getAxis("Mouse X") * horizontalSensitivity, 0});

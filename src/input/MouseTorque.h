@@ -4,14 +4,20 @@
 //
 //   {"type": "RigidBody"}, {"type": "MouseTorque", "horizontalSensitivity": 30}
 //
-// Without a rigid body on the object it does nothing.
+// Without a rigid body on the object it does nothing and says so once, when it is created.
 #pragma once
 
 #include "platform/component.h"
 #include "platform/math.h"
+#include "platform/ref.h"
+
+namespace platform {
+class RigidBody;
+}
 
 class MouseTorque : public platform::Component {
   public:
+    void awake() override;
     void fixedUpdate() override;
 
     // The body-relative torque that levels an object's roll: the cross product of its right
@@ -21,4 +27,7 @@ class MouseTorque : public platform::Component {
     float horizontalSensitivity = 30;
     float verticalSensitivity = 30;
     float correctiveStrength = 20;
+
+  private:
+    platform::Ref<platform::RigidBody> m_body;
 };

@@ -72,6 +72,12 @@ std::string_view languageManager::titleTexturePath(int index) {
     return knownIndex(index) ? kLanguages[index].titleTexture : kLanguages[0].titleTexture;
 }
 
+bool languageManager::hasLanguage(SystemLanguage language) {
+    for (const LanguageRow& row : kLanguages)
+        if (row.language == language) return true;
+    return false;
+}
+
 std::span<const platform::Callable> languageManager::callables() const {
     static const platform::Callable table[] = {
         platform::method<&languageManager::flagButtonClicked>("flagButtonClicked"),

@@ -39,6 +39,8 @@ class languageManager : public platform::Component {
     int currentFlagIndex() const { return m_currentFlagIndex; }
     // The title texture path of an index; English for any index outside 1..6.
     static std::string_view titleTexturePath(int index);
+    // One of the game's seven languages (the device's preference list picks among them).
+    static bool hasLanguage(platform::SystemLanguage language);
 
   private:
     void setFlag();

@@ -76,12 +76,29 @@ SystemLanguage languageFromLocale(std::string_view locale) {
     return SystemLanguage::Unknown;
 }
 
-SystemLanguage systemLanguageFromEnvironment() {
+SystemLanguage systemLanguageFromEnvironment(const std::function<bool(SystemLanguage)>& available) {
+    std::string_view locale;
     for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* v = std::getenv(var);
-        if (v && *v) return languageFromLocale(v);
+        if (v && *v) {
+            locale = v;
+            break;
+        }
     }
-    return SystemLanguage::English;
+    // gettext ignores LANGUAGE in the C locale, whose output is meant to stay as it is.
+    const char* list = std::getenv("LANGUAGE");
+    if (list && !locale.empty() && locale != "C" && locale != "POSIX") {
+        std::string_view rest = list;
+        while (!rest.empty()) {
+            const size_t colon = rest.find(':');
+            const std::string_view entry = rest.substr(0, colon);
+            rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+            if (entry.empty()) continue;
+            const SystemLanguage language = languageFromLocale(entry);
+            if (language != SystemLanguage::Unknown && (!available || available(language))) return language;
+        }
+    }
+    return languageFromLocale(locale);
 }
 
 std::string_view languageName(SystemLanguage language) {

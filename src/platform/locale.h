@@ -1,11 +1,14 @@
 // The device's language, as the game's language enumeration.
 //
 // Numbered like the language list of mainstream engines (Danish 8, English 10, ...), so that
-// stored values and tables keep their meaning. Read from the OS locale: LC_ALL, then
-// LC_MESSAGES, then LANG; "fr_FR.UTF-8" is French, "nb", "nn" and "no" are Norwegian, and
-// "C", "POSIX" or nothing set is English. A language not listed is Unknown.
+// stored values and tables keep their meaning. Read from the environment as gettext reads it:
+// the locale is the first of LC_ALL, LC_MESSAGES and LANG that is set; unless that locale is
+// "C" (or "POSIX", or nothing is set), the LANGUAGE list ("fi:en") comes first, and its first
+// entry in a language the game has wins. "fr_FR.UTF-8" is French, "nb", "nn" and "no" are
+// Norwegian, and "C", "POSIX" or nothing set is English. A language not listed is Unknown.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -57,8 +60,9 @@ enum class SystemLanguage : int {
 
 // Language of an ISO 639-1 code or a POSIX locale name ("fr", "fr_FR.UTF-8", "nb_NO").
 SystemLanguage languageFromLocale(std::string_view locale);
-// The language of the process's locale environment.
-SystemLanguage systemLanguageFromEnvironment();
+// The language of the process's locale environment. `available` tells which languages the
+// game has, for the LANGUAGE list (none given: every language of this list).
+SystemLanguage systemLanguageFromEnvironment(const std::function<bool(SystemLanguage)>& available = {});
 // English name, for logs and tests.
 std::string_view languageName(SystemLanguage language);
 

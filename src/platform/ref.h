@@ -29,7 +29,6 @@
 
 #include <cstddef>
 #include <memory>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -52,7 +51,9 @@ std::string quotedName(const GameObject& object);
 // "... [with auto M = &MovingConductor::startPointing]".
 std::string memberNameOf(std::string_view signature);
 template <auto M> std::string memberName() {
-    return memberNameOf(std::source_location::current().function_name());
+    // GCC's and Clang's spelling of this function's signature, template argument included
+    // (what std::source_location gives with GCC, and there is no <source_location> everywhere).
+    return memberNameOf(__PRETTY_FUNCTION__);
 }
 GameObject* findChild(const GameObject& parent, std::string_view path);
 } // namespace detail

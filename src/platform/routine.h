@@ -21,10 +21,10 @@
 #pragma once
 
 #include "platform/coroutine.h"
+#include "platform/source_location.h"
 
 #include <cstdint>
 #include <exception>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -36,7 +36,7 @@ class Routine {
     struct promise_type {
         // The default argument is read where the coroutine makes its promise: the signature
         // is that of the coroutine's own function.
-        explicit promise_type(std::source_location where = std::source_location::current()) noexcept
+        explicit promise_type(source_location where = source_location::current()) noexcept
             : function(where.function_name()) {}
 
         double wakeTime = 0;         // game time at which the current wait ends

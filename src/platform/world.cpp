@@ -240,6 +240,13 @@ void World::stopRoutines(Component& owner) {
         }
 }
 
+size_t World::pendingInvokes() const {
+    size_t n = 0;
+    for (auto& e : invokes_)
+        if (!e.cancelled) ++n;
+    return n;
+}
+
 size_t World::runningRoutines() const {
     size_t n = 0;
     for (auto& e : routines_)

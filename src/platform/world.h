@@ -137,6 +137,7 @@ class World {
     void invoke(Component& owner, std::string_view name, double delay, double interval, bool repeating);
     void cancelInvoke(Component& owner, std::string_view name, bool all);
     size_t runningRoutines() const;
+    size_t pendingInvokes() const; // named calls still to come (repeating ones included)
     const RoutineClock& routineClock() const { return clock_; }
 
   private:

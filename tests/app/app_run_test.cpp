@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -79,10 +80,10 @@ class AppRun : public testing::Test {
         return s.str();
     }
     // Runs the app with exactly these arguments; what it prints goes to `out` and `err`.
-    int runApp(const std::vector<std::string>& args) {
+    int runApp(const std::vector<std::string>& args, const app::Backends& backends = {}) {
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
-        const int status = app::run(args, dir / "trainspin");
+        const int status = app::run(args, dir / "trainspin", backends);
         out = testing::internal::GetCapturedStdout();
         err = testing::internal::GetCapturedStderr();
         return status;
@@ -181,7 +182,63 @@ TEST_F(AppRun, BadArgumentsSceneOrInputExitWithTwo) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.empty() ? "" : c.front() + (c.size() > 1 ? " " + c[1] : ""));
         EXPECT_EQ(run(c), 2);
+        EXPECT_EQ(err.rfind("trainspin: ", 0), 0u) << err;
     }
+}
+
+TEST_F(AppRun, EveryMessageIsTheGamesOwn) {
+    // Errors, and the log's lines as they are echoed (the trace keeps them plain).
+    EXPECT_EQ(run({"--fps", "0"}), 2);
+    EXPECT_EQ(err, "trainspin: --fps takes a whole number from 1 to 1000, got \"0\"\n");
+    write("bad.json", "{\"objects\": [{\"name\": 3}]}");
+    EXPECT_EQ(run({"--scene", (dir / "bad.json").string()}), 2);
+    EXPECT_EQ(err.rfind("trainspin: " + (dir / "bad.json").string() + ":1:", 0), 0u) << err;
+    ASSERT_EQ(run({"--until", "0.5"}), 0);
+    EXPECT_EQ(out, "trainspin: tick 30 " + out.substr(out.rfind(' ') + 1)) << out;
+}
+
+TEST_F(AppRun, MissingAssetsSayWhereTheyWereLookedFor) {
+    const std::string scene = (dir / "scene.json").string();
+    fs::remove_all(dir / "assets");
+    const char* given = std::getenv("TRAINSPIN_ASSETS");
+    const std::string saved = given ? given : "";
+    ASSERT_EQ(::setenv("TRAINSPIN_ASSETS", (dir / "gone").c_str(), 1), 0);
+    EXPECT_EQ(runApp({"--headless", "--scene", scene, "--until", "1"}), 2);
+    EXPECT_EQ(err, "trainspin: the game's assets are not found; looked in \"" + (dir / "gone").string() +
+                       "\" (give --assets DIR, or set TRAINSPIN_ASSETS)\n");
+    ::unsetenv("TRAINSPIN_ASSETS");
+    EXPECT_EQ(runApp({"--headless", "--scene", scene, "--until", "1"}), 2);
+    EXPECT_NE(err.find("looked in \"" + (dir / "assets").string() + "\""), std::string::npos) << err;
+    // Once there is an assets folder beside the program, it plays.
+    fs::create_directories(dir / "assets");
+    EXPECT_EQ(runApp({"--headless", "--scene", scene, "--until", "1"}), 0) << err;
+    EXPECT_EQ(runApp({"--headless", "--scene", scene, "--assets", (dir / "none").string()}), 2);
+    EXPECT_EQ(err, "trainspin: --assets: no folder \"" + (dir / "none").string() + "\"\n");
+    if (given) ::setenv("TRAINSPIN_ASSETS", saved.c_str(), 1);
+}
+
+TEST_F(AppRun, WithoutAWindowOnlyTheDemoPlays) {
+    // This test program has no window backend, as a machine without a display has no window.
+    const std::vector<std::string> common = {"--scene",    (dir / "scene.json").string(),
+                                             "--assets",   (dir / "assets").string(),
+                                             "--settings", (dir / "s.ini").string()};
+    EXPECT_EQ(runApp(common), 1);
+    EXPECT_NE(err.find("trainspin: to play without a window: trainspin --headless"), std::string::npos)
+        << err;
+    write("demo.input", "0.5 tap @button\n");
+    auto demo = common;
+    demo.insert(demo.end(), {"--demo", "--until", "1"});
+    EXPECT_EQ(runApp(demo), 0) << err;
+    EXPECT_NE(out.find("trainspin: clicked\n"), std::string::npos) << out;
+}
+
+TEST_F(AppRun, OutputFoldersAndShotTimesAreCheckedFirst) {
+    EXPECT_EQ(run({"--shot", "70:" + (dir / "a.png").string()}), 2) << "the run ends at 60 s";
+    EXPECT_NE(err.find("comes after the run ends at 60 s"), std::string::npos) << err;
+    EXPECT_EQ(run({"--until", "2", "--shot", "1:" + (dir / "a.png").string()}), 0) << err;
+    EXPECT_EQ(run({"--settings", (dir / "new/s.ini").string()}), 2);
+    EXPECT_NE(err.find("no folder \"" + (dir / "new").string() + "\""), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(dir / "new"));
 }
 
 TEST_F(AppRun, AShotThatCannotBeWrittenExitsWithTwo) {
@@ -205,8 +262,9 @@ TEST_F(AppRun, AShotThatCannotBeWrittenExitsWithTwo) {
                                            "--until",
                                            "1",
                                            "--shot",
-                                           "0.5:" + (dir / "no/such/a.png").string()};
-    EXPECT_EQ(app::run(args, dir / "trainspin", backends), 2);
+                                           "0.5:" + (dir / "a.png").string()};
+    EXPECT_EQ(runApp(args, backends), 2);
+    EXPECT_NE(err.find("cannot write it"), std::string::npos) << err;
 }
 
 TEST_F(AppRun, CheckSceneExitsWithOneWhenSomethingIsMissing) {

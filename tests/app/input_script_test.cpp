@@ -98,6 +98,13 @@ const Bad kBad[] = {
     {"1 swipe @a 10 0", "t.input:1: swipe needs TARGET DX DY SECONDS"},
     {"1 swipe @a 10 0 -1", "t.input:1: the swipe's length must not be negative"},
     {"1 tap 1 2\n\n2 mouse-down 1", "t.input:3: mouse-down needs a position: X Y or @Name"},
+    {"1 step 2", "t.input:1: a frame lasts from 0 to 1 seconds"},
+    {"1 step", "t.input:1: step needs the frame's length in seconds"},
+    {"1 screen 0 10", "t.input:1: expected a width in pixels (a whole number from 1 to 16384), got \"0\""},
+    {"1 mouse-down 1 2 3", "t.input:1: expected a mouse button (a whole number from 0 to 2), got \"3\""},
+    {"0 seed -1", "t.input:1: expected a seed (a whole number from 0 to 4294967295), got \"-1\""},
+    {"0.1 step 0.1\n0.1 tap 1 2",
+     "t.input:2: a recording (a script with step lines) holds no taps or swipes"},
 };
 
 TEST(InputScript, MalformedLinesNameFileAndLine) {
@@ -110,6 +117,21 @@ TEST(InputScript, MalformedLinesNameFileAndLine) {
             EXPECT_STREQ(e.what(), b.message);
         }
     }
+}
+
+TEST(InputScript, ARecordingKeepsItsFramesSeedAndExactNumbers) {
+    const InputScript s = InputScript::parse("0 seed 42\n0 screen 320 200\n0.0820000001 step 0.0166666675\n"
+                                             "0.075 touch-begin 0 64.4000015 100\n0.08 mouse-up 1 2 1\n",
+                                             "r.input");
+    EXPECT_TRUE(s.recording());
+    EXPECT_EQ(s.seed, 42u);
+    ASSERT_EQ(s.events.size(), 4u);
+    EXPECT_EQ(s.events[0].width, 320);
+    EXPECT_EQ(s.events[1].time, 0.0820000001);
+    EXPECT_EQ(static_cast<float>(s.events[1].seconds), 0.0166666675f);
+    EXPECT_EQ(s.events[2].target.point.x, 64.4000015f);
+    EXPECT_EQ(s.events[3].button, 1);
+    EXPECT_FALSE(InputScript::parse("0 tap 1 2", "t.input").recording());
 }
 
 TEST(InputScript, AFolderIsNoInputFile) {

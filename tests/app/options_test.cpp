@@ -31,7 +31,8 @@ TEST(Options, ValuesAsNextWordOrAfterEquals) {
                                     "--shot=3:b.png",
                                     "--audio-out",
                                     "o.wav",
-                                    "--check-scene"},
+                                    "--check-scene",
+                                    "--show-fps"},
                                    o));
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.until, 12.5);
@@ -49,6 +50,7 @@ TEST(Options, ValuesAsNextWordOrAfterEquals) {
     EXPECT_EQ(o.shots[1].file, "b.png");
     EXPECT_EQ(o.audioOut, "o.wav");
     EXPECT_TRUE(o.checkScene);
+    EXPECT_TRUE(o.showFps);
 }
 
 TEST(Options, Defaults) {
@@ -59,6 +61,18 @@ TEST(Options, Defaults) {
     EXPECT_EQ(o.fps, 60);
     EXPECT_FALSE(o.seed);
     EXPECT_FALSE(o.screen);
+}
+
+TEST(Options, ShortHelpFullscreenAndTheKeys) {
+    app::Options o;
+    ASSERT_FALSE(app::parseOptions({"-h", "--fullscreen"}, o));
+    EXPECT_TRUE(o.help);
+    EXPECT_TRUE(o.fullscreen);
+    EXPECT_TRUE(app::parseOptions({"-x"}, o)) << "no other short option";
+    const std::string usage = app::usageText();
+    for (const char* key :
+         {"F11", "Escape", "\n  M ", "F3", "-h, --help", "--fullscreen", "--headless --demo"})
+        EXPECT_NE(usage.find(key), std::string::npos) << key;
 }
 
 TEST(Options, Rejected) {
@@ -89,7 +103,7 @@ TEST(Options, Rejected) {
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--fast"}, "unknown option \"--fast\" (see --help)"},
         {{"scene.json"}, "unknown option \"scene.json\" (see --help)"},
-        {{"--demo", "--input", "x"}, "--demo and --input both give the input; choose one"},
+        {{"--demo", "--input", "x"}, "--demo, --input and --monkey each give the input; choose one"},
     };
     for (const auto& c : cases) {
         app::Options o;

@@ -1,5 +1,6 @@
-// When the packaged game moves its camera: a glide toward the wheel while it waits, and home
-// again whenever the wheel is busy, even when a spin stops the home move half way.
+// When the packaged game moves its camera: a sway around its start while the wheel waits,
+// facing the same way all along, and home again whenever the wheel is busy, even when a spin
+// stops the home move half way.
 #include "camera/CameraCues.h"
 #include "camera/MovingCamera.h"
 #include "flow/spinnerHandler.h"
@@ -16,7 +17,8 @@ class CameraCuesTest : public testing::Test {
         spinnerHandler::resetStatics();
         camObj.transform().setPosition({0, 0, -8});
         camObj.addComponent<MovingCamera>();
-        wheel.transform().setPosition({-1, 0, -1.5f});
+        world.createObject("spinCylinder").transform().setPosition({-1, 0, -1.5f});
+        world.createObject("Pelmaroi").transform().setPosition({0, 0, 10000});
         world.createObject("camOverviewCube").transform().setPosition({0.5f, 0.6f, -8});
         world.createObject("camMenuviewCube").transform().setPosition({0, 0, -8});
         spinnerHandler::spinning = true;
@@ -26,8 +28,12 @@ class CameraCuesTest : public testing::Test {
     ~CameraCuesTest() override { spinnerHandler::resetStatics(); }
     void run(double seconds) {
         const double until = world.time().time + seconds;
-        while (world.time().time + 1e-6 < until)
+        while (world.time().time + 1e-6 < until) {
             world.step(1 / 60.0f);
+            farthest = std::max(farthest, away());
+            const platform::Vec3 f = camObj.transform().forward();
+            sideways = std::max(sideways, platform::length(platform::Vec2{f.x, f.y}));
+        }
     }
     float away() const { return platform::length(camObj.transform().position() - platform::Vec3{0, 0, -8}); }
 
@@ -35,37 +41,38 @@ class CameraCuesTest : public testing::Test {
     platform::World::Current scope{world};
     platform::GameObject& camObj = world.createObject("Main Camera");
     CameraCues& cues = camObj.addComponent<CameraCues>();
-    platform::GameObject& wheel = world.createObject("spinCylinder");
+    float farthest = 0;
+    float sideways = 0; // of the camera's forward: the sine of its largest turn from ahead
 };
 
 TEST_F(CameraCuesTest, TheCameraStaysHomeWhileTheWheelIsBusy) {
     run(20);
-    EXPECT_FALSE(cues.gliding());
+    EXPECT_FALSE(cues.swaying());
     EXPECT_TRUE(cues.home());
+    EXPECT_EQ(farthest, 0);
 }
 
-TEST_F(CameraCuesTest, AWaitingWheelDrawsTheCameraIntoAShortGlideAndBack) {
+TEST_F(CameraCuesTest, AWaitingWheelSwaysTheCameraNearItsStartFacingAhead) {
     spinnerHandler::spinning = false;
     run(2.9);
-    EXPECT_FALSE(cues.gliding());
+    EXPECT_FALSE(cues.swaying());
     EXPECT_EQ(away(), 0);
     run(0.2);
-    EXPECT_TRUE(cues.gliding());
-    run(5);
-    EXPECT_GT(away(), 0.2f) << "glides toward the overview marker";
-    EXPECT_LT(away(), 1.2f) << "but stays near the start: the markers drift close to it";
-    run(5.0 + cues.homeTime + 0.1);
-    EXPECT_FALSE(cues.gliding());
-    EXPECT_TRUE(cues.home()) << "ten seconds of gliding, then home again";
+    EXPECT_TRUE(cues.swaying());
+    run(60);
+    EXPECT_GT(farthest, 0.05f) << "it sways";
+    EXPECT_LT(farthest, 0.43f) << "within 0.3 of its start each way";
+    EXPECT_LT(sideways, std::sin(glm::radians(0.01f))) << "and keeps facing ahead";
 }
 
 TEST_F(CameraCuesTest, ASpinSendsTheCameraHomeEvenWhenItsTweensAreStopped) {
     spinnerHandler::spinning = false;
     run(8);
-    ASSERT_TRUE(cues.gliding());
+    ASSERT_TRUE(cues.swaying());
+    ASSERT_GT(away(), 0.01f);
     spinnerHandler::spinning = true;
     run(0.5);
-    EXPECT_FALSE(cues.gliding());
+    EXPECT_FALSE(cues.swaying());
     world.tweens().stopAll(); // what a spin does to every tween
     run(0.1);
     EXPECT_FALSE(cues.home());

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct MovingCameraProbe {
     static bool overview(const MovingCamera& c) { return c.overview; }
@@ -45,6 +46,7 @@ class CameraDirector : public testing::Test {
     CameraDirector() {
         spinnerHandler::resetStatics();
         world.log().setEcho(nullptr);
+        world.log().capture(true);
         camObj.transform().setPosition({0, 0, -8});
         conductor = &conductorObj.addComponent<MovingConductor>();
         for (const char* tex : {"one", "two", "three"}) {
@@ -133,6 +135,7 @@ TEST_F(CameraDirector, CloseUpHalfWayFollowsTheCubicEaseOut) {
 TEST_F(CameraDirector, AnUnknownSectorOrAMissingAreaChangesNothing) {
     begin();
     world.find("Area3")->setActive(false);
+    const size_t linesBefore = world.log().lines().size();
     for (const char* name : {"collArea7", "", "Area2", "collarea2", "collArea3"}) {
         SCOPED_TRACE(name);
         camera.moveCameraIn(name);
@@ -142,6 +145,10 @@ TEST_F(CameraDirector, AnUnknownSectorOrAMissingAreaChangesNothing) {
         run(0.5);
         expectNear(cam().position(), {0, 0, -8});
     }
+    // Only the missing area is worth a line; names that are no sector are none of its business.
+    const std::vector<std::string> lines(world.log().lines().begin() + linesBefore,
+                                         world.log().lines().end());
+    EXPECT_EQ(lines, std::vector<std::string>{"missing object \"Area3\" (moveCameraIn)"});
 }
 
 TEST_F(CameraDirector, ACloseUpWithoutTheConductorsBodyStillMoves) {
@@ -151,8 +158,12 @@ TEST_F(CameraDirector, ACloseUpWithoutTheConductorsBodyStillMoves) {
     camera.moveCameraIn("collArea2");
     EXPECT_EQ(bodyMaterial(), "one");
     EXPECT_TRUE(director.doSpecial);
+    EXPECT_EQ(world.log().lines().back(), "missing child \"c_body\" of \"Conductor\" (setMaterial)");
     run(2.0);
     EXPECT_NEAR(cam().position().z, -5, 1e-4);
+    body.setName("c_body");
+    camera.moveCameraIn("collArea1");
+    EXPECT_EQ(world.log().lines().back(), "missing entry 1 of 1 (setMaterial on \"c_body\")");
 }
 
 TEST_F(CameraDirector, MoveOutEndsInTheIdleModeTurningTowardTheWheel) {
@@ -238,8 +249,12 @@ TEST_F(CameraDirector, AMissingMarkerOrLookAtTargetSkipsOnlyWhatNeedsIt) {
     overviewCube.setName("gone");
     train.setName("gone too");
     begin();
+    const size_t linesBefore = world.log().lines().size();
     camera.startIdleRotation();
     camera.startMenuRotation(); // looks at a train that is not there
+    EXPECT_EQ(std::vector<std::string>(world.log().lines().begin() + linesBefore, world.log().lines().end()),
+              (std::vector<std::string>{"missing object \"camOverviewCube\" (startIdleRotation)",
+                                        "missing object \"Pelmaroi\" (startMenuRotation)"}));
     run(1.0);
     // The idle mode has no marker: nothing moves. The menu mode drifts but cannot turn.
     EXPECT_EQ(MovingCameraProbe::lookAt(camera), nullptr);

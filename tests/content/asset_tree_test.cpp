@@ -186,7 +186,7 @@ struct TextureCase {
     int height;
 };
 
-constexpr std::array<TextureCase, 46> kTextures = {{
+constexpr std::array<TextureCase, 47> kTextures = {{
     {"text_eng_drumvalk", 1024, 256}, {"text_swe_drumvalk", 1024, 256}, {"text_fin_drumvalk", 1024, 256},
     {"text_fra_drumvalk", 1024, 256}, {"text_pol_drumvalk", 1024, 256}, {"text_dnk_drumvalk", 1024, 256},
     {"text_nor_drumvalk", 1024, 256}, {"flag_eng", 256, 170},           {"flag_swe", 256, 170},
@@ -202,7 +202,7 @@ constexpr std::array<TextureCase, 46> kTextures = {{
     {"c_handr_2", 256, 256},          {"c_handr_3", 256, 256},          {"bg_sky", 2048, 512},
     {"bg_clouds", 2048, 512},         {"bg_hills", 2048, 512},          {"bg_terrain", 2048, 256},
     {"train_window", 1088, 768},      {"popup_ok", 512, 256},           {"start_button", 512, 512},
-    {"decal_butterfly", 128, 128},
+    {"decal_butterfly", 128, 128},    {"bg_sun", 512, 512},
 }};
 
 constexpr std::array<TextureCase, 2> kSmallTextures = {{{"star_particle", 64, 64}, {"ui_round", 64, 64}}};
@@ -229,7 +229,7 @@ struct ClearPoint {
     bool transparent;
 };
 
-constexpr std::array<ClearPoint, 24> kClearPoints = {{
+constexpr std::array<ClearPoint, 25> kClearPoints = {{
     {"text_eng_drumvalk", 0.01, 0.03, true},
     {"text_pol_drumvalk", 0.99, 0.97, true},
     {"asema_red", 0.01, 0.03, true},
@@ -254,6 +254,7 @@ constexpr std::array<ClearPoint, 24> kClearPoints = {{
     {"popup_ok", 0.01, 0.01, true},
     {"start_button", 0.01, 0.01, true},
     {"ui_round", 0.5, 0.5, false},
+    {"bg_sun", 0.01, 0.01, true},
 }};
 
 TEST_F(AssetTree, OverlayPicturesAreClearWhereNothingIsDrawn) {

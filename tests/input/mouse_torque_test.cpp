@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 class MouseTorqueTest : public testing::Test {
@@ -71,6 +74,18 @@ TEST(MouseTorqueLevelling, PullsTheRollBackTowardLevel) {
         EXPECT_NEAR(t.z, expected, 1e-5);
     }
     EXPECT_EQ(MouseTorque::levellingTorque({1, 0, 0}, 0), platform::Vec3(0, 0, 0));
+}
+
+TEST(MouseTorqueNoBody, SaysOnceThatItHasNothingToTurn) {
+    platform::World world;
+    platform::World::Current scope{world};
+    world.log().setEcho(nullptr);
+    world.log().capture(true);
+    world.createObject("nobody").addComponent<MouseTorque>();
+    world.begin();
+    for (int i = 0; i < 10; ++i)
+        world.step(0.02f);
+    EXPECT_EQ(world.log().lines(), std::vector<std::string>{"missing RigidBody on \"nobody\" (MouseTorque)"});
 }
 
 } // namespace

@@ -1,7 +1,7 @@
-// The packaged game in a world of its own, its trace collected, driven by an input script at
-// 60 frames a second as `trainspin --headless` drives it (with --seed for the random draws and
-// --screen for the screen size). The built assets are used when TRAINSPIN_ASSETS names them.
-// `onEvent` sees each trace event as it is written, while the game is in that very state.
+// The packaged game in a world of its own, driven by an input script at 60 frames a second
+// as `trainspin --headless` drives it, its trace collected. A Seed plays it as `--seed` does;
+// the built assets are used when TRAINSPIN_ASSETS names them (ctest does). `onEvent` sees each
+// trace event as it is written, while the game is in that very state.
 #pragma once
 
 #include "app/input_script.h"
@@ -19,24 +19,27 @@
 
 class PackagedGame {
   public:
-    explicit PackagedGame(const std::string& input, std::uint32_t seed = 1, int width = 1920,
-                          int height = 1080)
+    struct Seed {
+        std::uint32_t value;
+    };
+    explicit PackagedGame(const std::string& input, int width = 1920, int height = 1080)
+        : PackagedGame(input, Seed{1}, width, height) {}
+    PackagedGame(const std::string& input, Seed seed, int width = 1920, int height = 1080)
         : scope(world), script(app::InputScript::parse(input, "test.input")), player(script, 60) {
         world.log().setEcho(nullptr);
         world.trace().setSink([this](const std::string& line) {
             trace.push_back(nlohmann::json::parse(line));
             if (onEvent) onEvent(trace.back());
         });
-        // Log lines join the trace as `log` events, as the game's own trace writer records them.
-        world.log().setListener([this](std::string_view line) {
-            trace.push_back({{"t", world.time().time}, {"type", "log"}, {"text", std::string(line)}});
-        });
-        world.random().seed(seed);
-        // The built pictures and sounds, where the test run names them (ctest does).
+        world.random().seed(seed.value);
         if (const char* assets = std::getenv("TRAINSPIN_ASSETS"); assets && *assets) {
             world.assets().setRoot(assets);
             hasAssets = true;
         }
+        // Log lines join the trace as `log` events, as the game's own trace writer records them.
+        world.log().setListener([this](std::string_view line) {
+            trace.push_back({{"t", world.time().time}, {"type", "log"}, {"text", std::string(line)}});
+        });
         world.input().setScreenSize(width, height);
         platform::loadScene(world, TRAINSPIN_SOURCE_DIR "/content/scene/trainspin.json");
         world.begin();

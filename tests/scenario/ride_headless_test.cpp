@@ -80,7 +80,7 @@ TEST(RideHeadless, TheConductorFitsTheScreensShape) {
     };
     for (const auto& s : screens) {
         SCOPED_TRACE(s.label);
-        PackagedGame game("1.0 tap @button_start_inside\n", 1, s.width, s.height);
+        PackagedGame game("1.0 tap @button_start_inside\n", s.width, s.height);
         game.runUntil(16);
         const auto lines = game.logLines();
         ASSERT_GE(lines.size(), 2u);

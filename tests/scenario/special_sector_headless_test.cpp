@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -53,7 +54,7 @@ int colourOfTexture(const std::string& name) {
 // The first seed with which the swipe at 18 s draws `episode`.
 std::uint32_t seedFor(int episode) {
     for (std::uint32_t seed = 1; seed <= 64; ++seed) {
-        PackagedGame game(kToTheStar, seed);
+        PackagedGame game(kToTheStar, PackagedGame::Seed{seed});
         game.runUntil(21);
         const auto drawn = game.events("episode");
         if (drawn.size() == 1 && drawn[0]["special"] == episode) return seed;
@@ -76,7 +77,7 @@ void expectSwipeableAt(PackagedGame& game, double at) {
 }
 
 TEST(SpecialSectorHeadless, TheSleepingDriverLeavesTheTrainByItself) {
-    PackagedGame game(kToTheStar + "42.5" + kSwipe, seedFor(1));
+    PackagedGame game(kToTheStar + "42.5" + kSwipe, PackagedGame::Seed{seedFor(1)});
     game.runUntil(21);
     expectEpisode(game, 1);
     game.runUntil(42);
@@ -101,7 +102,7 @@ TEST(SpecialSectorHeadless, ATicketTapCountsOnlyOnceTheTicketsAreOffered) {
                           "54.15 tap @popUpConfirmation\n"
                           "59.0" +
                           kSwipe,
-                      seedFor(2));
+                      PackagedGame::Seed{seedFor(2)});
     game.runUntil(21);
     expectEpisode(game, 2);
     game.runUntil(41.9);
@@ -136,7 +137,7 @@ TEST(SpecialSectorHeadless, ThePassingStationArrivesInTheColourItShowedAtTheTap)
                           "56.0 tap @popUpConfirmation\n"
                           "61.0" +
                           kSwipe,
-                      seedFor(3));
+                      PackagedGame::Seed{seedFor(3)});
     if (!game.hasAssets) GTEST_SKIP() << "the director tells the station's colour by its picture's name";
     int shownAtTap = -2;
     game.onEvent = [&](const nlohmann::json& e) {
@@ -168,7 +169,7 @@ TEST(SpecialSectorHeadless, TheSurpriseStationArrivesByItself) {
                           "43.1 tap @popUpConfirmation\n"
                           "48.0" +
                           kSwipe,
-                      seedFor(4));
+                      PackagedGame::Seed{seedFor(4)});
     game.runUntil(21);
     expectEpisode(game, 4);
     game.runUntil(42.5);
@@ -188,18 +189,26 @@ TEST(SpecialSectorHeadless, TheSurpriseStationArrivesByItself) {
     expectSwipeableAt(game, 48.0);
 }
 
-TEST(SpecialSectorHeadless, TheDemoPlaysRoundAfterRoundWhateverTheEpisodes) {
+TEST(SpecialSectorHeadless, TheDemoGetsThroughTheSpecialSectorWhateverTheEpisode) {
+    // The demo's sixth and tenth spins land on the star; its taps end every episode, and the
+    // wheel spins again after each.
     std::ifstream file(TRAINSPIN_SOURCE_DIR "/content/scene/demo.input");
     std::stringstream demo;
     demo << file.rdbuf();
-    for (std::uint32_t seed : {1u, 2u, 3u, 4u}) {
-        PackagedGame game(demo.str(), seed);
+    // Seeds 3 and 10 draw the sleeping driver in the first and in the second round.
+    std::set<int> episodes;
+    for (std::uint32_t seed : {1u, 2u, 3u, 4u, 10u}) {
+        PackagedGame game(demo.str(), PackagedGame::Seed{seed});
         game.runUntil(165); // the demo's last spin rests at 158.6 s
-        EXPECT_EQ(game.events("episode").size(), 2u) << seed;
+        const auto drawn = game.events("episode");
+        ASSERT_EQ(drawn.size(), 2u) << seed;
+        for (const auto& e : drawn)
+            episodes.insert(e["special"].get<int>());
         EXPECT_EQ(game.count("routine", {{"name", "leaveTrain"}}), 2) << seed;
         EXPECT_EQ(game.events("rest").size(), 11u) << seed << ": nine numbered sectors and two stars";
         EXPECT_FALSE(spinnerHandler::spinning) << seed;
     }
+    EXPECT_EQ(episodes, (std::set<int>{1, 2, 3, 4}));
 }
 
 } // namespace

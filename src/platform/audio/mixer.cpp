@@ -265,6 +265,33 @@ struct Mixer::Impl {
         }
     }
 
+    // The start of every block: the notices that did not fit last time go first, so that their
+    // voices can be reused, then the commands that came in.
+    void beginBlock() {
+        ++block;
+        for (auto& v : voices)
+            if (v.notifyPending) v.notifyPending = !finished.push(Finished{v.token});
+        Command c;
+        while (commands.pop(c))
+            apply(c);
+    }
+
+    // Moves voice `v` on by `frames` frames as mixVoice does, without reading its samples.
+    static bool skipVoice(Voice& v, std::size_t frames, bool loop) {
+        if (v.frames == 0) return false;
+        std::size_t i = 0;
+        while (i < frames) {
+            const std::size_t n = std::min(frames - i, v.frames - v.pos);
+            i += n;
+            v.pos += n;
+            if (v.pos >= v.frames) {
+                if (!loop) return false;
+                v.pos = 0;
+            }
+        }
+        return true;
+    }
+
     // Adds `frames` frames of voice `v` to `out`, with a gain going linearly from g0 to g1.
     // Returns false when a voice that does not loop has reached the end of its clip.
     static bool mixVoice(Voice& v, float* out, std::size_t frames, float g0, float g1, bool loop) {
@@ -438,16 +465,7 @@ std::size_t Mixer::droppedVoices() const {
 
 void Mixer::render(float* out, std::size_t frames) {
     Impl& im = *m;
-    ++im.block;
-
-    // Notices that did not fit last time go first, so that their voices can be reused.
-    for (auto& v : im.voices)
-        if (v.notifyPending) v.notifyPending = !im.finished.push(Finished{v.token});
-
-    Command c;
-    while (im.commands.pop(c))
-        im.apply(c);
-
+    im.beginBlock();
     std::fill(out, out + frames * kChannels, 0.0f);
     if (frames == 0) return;
     if (im.pause.load(std::memory_order_relaxed)) {
@@ -479,6 +497,32 @@ void Mixer::render(float* out, std::size_t frames) {
 
     for (std::size_t k = 0; k < frames * kChannels; ++k)
         out[k] = std::clamp(out[k], -1.0f, 1.0f);
+    im.rendered.fetch_add(frames, std::memory_order_release);
+}
+
+void Mixer::advance(std::size_t frames) {
+    Impl& im = *m;
+    im.beginBlock();
+    if (frames == 0) return;
+    if (im.pause.load(std::memory_order_relaxed)) {
+        im.rendered.fetch_add(frames, std::memory_order_release);
+        return;
+    }
+    im.masterApplied =
+        im.mute.load(std::memory_order_relaxed) ? 0.0f : im.master.load(std::memory_order_relaxed);
+    for (std::uint32_t i = 0; i < kMaxVoices; ++i) {
+        Impl::Voice& v = im.voices[i];
+        if (!v.active) continue;
+        Impl::SourceMix& src = im.mix[v.slot];
+        if (src.stamp != im.block) {
+            src.target = im.volumes[v.slot].load(std::memory_order_relaxed);
+            src.stamp = im.block;
+        }
+        const bool loop = v.main && im.loops[v.slot].load(std::memory_order_relaxed);
+        if (!Impl::skipVoice(v, frames, loop)) im.endVoice(i);
+    }
+    for (auto& v : im.voices)
+        if (v.active) im.mix[v.slot].gain = im.mix[v.slot].target;
     im.rendered.fetch_add(frames, std::memory_order_release);
 }
 

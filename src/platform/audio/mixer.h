@@ -25,7 +25,7 @@
 // the game thread, not the audio thread, drops the last reference to a clip. A command that
 // finds the ring full waits, in order, in a game-side queue that the next call or update()
 // moves on, so a stop is never lost behind a burst of plays. Someone must keep pulling: with no
-// device, call render() from the frame loop (and discard the output); otherwise commands pile
+// device, call advance() (or render(), discarding the output) from the frame loop; otherwise commands pile
 // up and, past kCommandCapacity + kOverflowCapacity, are dropped (droppedCommands() counts them).
 // Destroy the Mixer only after the pulling thread has stopped.
 //
@@ -127,6 +127,10 @@ class Mixer {
     // Mixes the next `frames` frames into `interleavedStereo` (2 * frames floats, overwritten).
     // Lock-free and allocation-free; safe against concurrent game-thread calls.
     void render(float* interleavedStereo, std::size_t frames);
+    // Moves on by `frames` frames exactly as render() would, without mixing them: for a puller
+    // that throws the sound away (no device, no recording). Voices start, end and loop at the
+    // same frames; the same thread rules hold.
+    void advance(std::size_t frames);
 
   private:
     struct Impl;

@@ -73,30 +73,35 @@ std::uint32_t le32(const std::vector<std::uint8_t>& p, std::size_t at) {
            std::uint32_t(p[at + 3]) << 24;
 }
 
-// The second packet of a stream whose pages checkOggPages accepted; empty when it does not end.
-std::vector<std::uint8_t> secondPacket(std::span<const std::uint8_t> bytes) {
+// The comment header as stb_vorbis reads it: the packet that begins the second page, carried on
+// over the following pages while their segments are full; nothing when there is none or it does
+// not end. The pages are known to tile the bytes (checkOggPages).
+std::optional<std::vector<std::uint8_t>> commentPacket(std::span<const std::uint8_t> bytes) {
     std::vector<std::uint8_t> packet;
-    int packets = 0;
-    for (std::size_t pos = 0; pos < bytes.size();) {
+    std::size_t pos = 0;
+    for (int page = 0; pos < bytes.size(); ++page) {
         const std::size_t segments = bytes[pos + 26];
         std::size_t at = pos + 27 + segments;
         for (std::size_t i = 0; i < segments; ++i) {
             const std::size_t lace = bytes[pos + 27 + i];
-            if (packets == 1)
+            if (page >= 1) {
                 packet.insert(packet.end(), bytes.begin() + long(at), bytes.begin() + long(at + lace));
+                if (lace < 255) return packet;
+            }
             at += lace;
-            if (lace < 255 && ++packets == 2) return packet;
         }
         pos = at;
     }
-    return {};
+    return std::nullopt;
 }
 
 // stb_vorbis trusts the lengths in the comment header (the second packet): a vendor or comment
 // length past the packet's end makes it write before its buffer or free pointers it never set.
 // Every length must fit in what is left of the packet.
 std::string checkVorbisComments(std::span<const std::uint8_t> bytes) {
-    const std::vector<std::uint8_t> p = secondPacket(bytes);
+    const auto packet = commentPacket(bytes);
+    if (!packet) return "bad Ogg Vorbis: no whole comment header on the second page";
+    const std::vector<std::uint8_t>& p = *packet;
     if (p.size() < 7 || p[0] != 3 || std::memcmp(&p[1], "vorbis", 6) != 0)
         return {}; // not a comment header: stb_vorbis rejects it by itself
     const std::string bad = "bad Ogg Vorbis: the comment header's lengths run past its end";

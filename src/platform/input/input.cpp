@@ -43,6 +43,7 @@ float Input::getAxis(std::string_view name) const {
 }
 
 void Input::beginFrame(double now) {
+    if (observer_) observer_({.kind = Fed::BeginFrame, .time = now});
     for (Button& b : buttons_)
         b.down = b.up = false;
     pointerMotion_ = {0, 0};
@@ -64,36 +65,43 @@ void Input::beginFrame(double now) {
 }
 
 void Input::touchDown(int fingerId, Vec2 pos, double timestamp) {
+    if (observer_) observer_({.kind = Fed::TouchDown, .finger = fingerId, .pos = pos, .time = timestamp});
     apply({EventKind::Down, fingerId, pos, timestamp});
     sync();
 }
 
 void Input::touchMove(int fingerId, Vec2 pos, double timestamp) {
+    if (observer_) observer_({.kind = Fed::TouchMove, .finger = fingerId, .pos = pos, .time = timestamp});
     apply({EventKind::Move, fingerId, pos, timestamp});
     sync();
 }
 
 void Input::touchUp(int fingerId, Vec2 pos, double timestamp) {
+    if (observer_) observer_({.kind = Fed::TouchUp, .finger = fingerId, .pos = pos, .time = timestamp});
     apply({EventKind::Up, fingerId, pos, timestamp});
     sync();
 }
 
 void Input::touchCancel(int fingerId, double timestamp) {
+    if (observer_) observer_({.kind = Fed::TouchCancel, .finger = fingerId, .time = timestamp});
     apply({EventKind::Cancel, fingerId, {0, 0}, timestamp});
     sync();
 }
 
 void Input::mouseMove(Vec2 pos) {
+    if (observer_) observer_({.kind = Fed::MouseMove, .pos = pos});
     if (isFinite(pos)) movePointer(pos, true);
 }
 
 void Input::mouseButton(bool down, Vec2 pos, int button) {
+    if (observer_) observer_({.kind = down ? Fed::MouseDown : Fed::MouseUp, .pos = pos, .button = button});
     if (button < 0 || button >= static_cast<int>(buttons_.size())) return;
     if (isFinite(pos)) movePointer(pos, true);
     setButton(button, true, down, true);
 }
 
 void Input::setScreenSize(int width, int height) {
+    if (observer_) observer_({.kind = Fed::ScreenSize, .width = width, .height = height});
     screenWidth_ = std::max(width, 1);
     screenHeight_ = std::max(height, 1);
 }

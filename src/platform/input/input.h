@@ -49,6 +49,7 @@
 #include "platform/math.h"
 
 #include <array>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -108,6 +109,30 @@ class Input {
     void mouseButton(bool down, Vec2 pos, int button = 0);
     void setScreenSize(int width, int height);
 
+    // --- recording ---------------------------------------------------------------------------
+    // Every feeding call above, with its arguments as given, before it takes effect: what a
+    // recorder writes down to play the session again.
+    struct Fed {
+        enum Kind {
+            BeginFrame,
+            TouchDown,
+            TouchMove,
+            TouchUp,
+            TouchCancel,
+            MouseMove,
+            MouseDown,
+            MouseUp,
+            ScreenSize
+        };
+        Kind kind = BeginFrame;
+        int finger = 0;
+        Vec2 pos{0, 0};
+        double time = 0; // beginFrame's now, a touch's timestamp
+        int button = 0;
+        int width = 0, height = 0;
+    };
+    void setObserver(std::function<void(const Fed&)> observer) { observer_ = std::move(observer); }
+
   private:
     enum class EventKind { Down, Move, Up, Cancel };
     struct Event {
@@ -145,6 +170,7 @@ class Input {
     double lastTapEnd_ = -1e9;
     Vec2 lastTapPos_{0, 0};
     int lastTapCount_ = 0;
+    std::function<void(const Fed&)> observer_;
     int screenWidth_ = 1920;
     int screenHeight_ = 1080;
 };

@@ -462,3 +462,35 @@ TEST(Mixer, RenderOnAnotherThreadWhileTheGameThreadCommands) {
         EXPECT_FALSE(mixer.isPlaying(s));
     EXPECT_GT(blocks.load(), 0u);
 }
+
+// advance() is render() without the mixing: after any mix of plays, loops, stops, volume
+// changes and pauses, a mixer that was only advanced sounds from the same places as one that
+// rendered every block.
+TEST(Mixer, AdvanceMovesVoicesOnExactlyAsRenderDoes) {
+    Mixer heard, skipped;
+    const auto clip = rampClip(3000), other = rampClip(700);
+    const Mixer::SourceId a = heard.createSource(), b = heard.createSource();
+    ASSERT_EQ(skipped.createSource(), a);
+    ASSERT_EQ(skipped.createSource(), b);
+    const std::size_t blocks[] = {512, 1, 999, 0, 1024, 333, 2048, 7};
+    for (int round = 0; round < 24; ++round) {
+        for (Mixer* m : {&heard, &skipped}) {
+            if (round % 6 == 0) m->play(a, clip, 0.5f, round % 12 == 0);
+            if (round % 4 == 1) m->playOneShot(b, other, 0.7f);
+            if (round == 9) m->stop(b);
+            if (round == 15) m->setLoop(a, false);
+            m->setVolume(a, float(round % 5) / 4);
+            m->setPaused(round == 11);
+            m->update();
+        }
+        const std::size_t n = blocks[round % 8];
+        render(heard, n);
+        skipped.advance(n);
+        EXPECT_EQ(heard.isPlaying(a), skipped.isPlaying(a)) << round;
+        EXPECT_EQ(heard.isPlaying(b), skipped.isPlaying(b)) << round;
+        EXPECT_EQ(heard.renderedFrames(), skipped.renderedFrames());
+    }
+    // From here on both render: the same samples, so the same positions and gains.
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(render(heard, 256), render(skipped, 256)) << k;
+}

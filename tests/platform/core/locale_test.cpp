@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 using namespace platform;
@@ -91,6 +92,51 @@ TEST(Locale, EnvironmentOrderIsLcAllThenLcMessagesThenLang) {
         else
             ::unsetenv(names[i]);
     }
+}
+
+// The LANGUAGE list, as gettext reads it: before the locale, but not in the C locale; its
+// first entry in a language the game has wins.
+TEST(Locale, LanguageListComesFirstUnlessTheLocaleIsC) {
+    struct Case {
+        const char* language;
+        const char* lang;
+        SystemLanguage expected;
+    };
+    const Case cases[] = {
+        {"fi:en", "en_US.UTF-8", SystemLanguage::Finnish},
+        {"sv_SE:fi", "fr_FR.UTF-8", SystemLanguage::Swedish},
+        {"de:pl:en", "en_US.UTF-8", SystemLanguage::Polish}, // no German here: the next one
+        {"::da", "en_US.UTF-8", SystemLanguage::Danish},     // empty entries are skipped
+        {"xx:de", "fr_FR.UTF-8", SystemLanguage::French},    // nothing the game has: the locale
+        {"", "fr_FR.UTF-8", SystemLanguage::French},
+        {"fi", "C", SystemLanguage::English},
+        {"fi", "POSIX", SystemLanguage::English},
+        {"fi", nullptr, SystemLanguage::English}, // nothing set is the C locale
+        {"fi", "C.UTF-8", SystemLanguage::Finnish},
+    };
+    const char* names[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
+    std::optional<std::string> saved[4];
+    for (int i = 0; i < 4; ++i)
+        if (const char* v = std::getenv(names[i])) saved[i] = v;
+    auto set = [](const char* name, const char* value) {
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    };
+    auto hasIt = [](SystemLanguage l) { return l != SystemLanguage::German; };
+    for (const auto& c : cases) {
+        set("LANGUAGE", c.language);
+        set("LC_ALL", nullptr);
+        set("LC_MESSAGES", nullptr);
+        set("LANG", c.lang);
+        EXPECT_EQ(systemLanguageFromEnvironment(hasIt), c.expected)
+            << "LANGUAGE=" << c.language << " LANG=" << (c.lang ? c.lang : "(unset)");
+    }
+    set("LANGUAGE", "de:fi");
+    EXPECT_EQ(systemLanguageFromEnvironment(), SystemLanguage::German) << "without a list: every language";
+    for (int i = 0; i < 4; ++i)
+        set(names[i], saved[i] ? saved[i]->c_str() : nullptr);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/backend/gles/gl_renderer.h"
 
+#include "platform/backend/gles/mesh_visibility.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/ui_text.h"
 
@@ -280,6 +281,7 @@ void GlRenderer::bindMesh(const Mesh& m, int& indexCount) {
 }
 
 void GlRenderer::drawMesh(const MeshDraw& d, const Mat4& viewProj) {
+    if (!meshMayShow(d, viewProj)) return; // wholly off screen: nothing drawn, nothing uploaded
     const Material& m = *d.material;
     int count = 0;
     bindMesh(*d.mesh, count);

@@ -21,7 +21,7 @@ void AudioDevice::pull(void* self, std::uint8_t* stream, int bytes) {
     d->mixer_.render(reinterpret_cast<float*>(stream), std::size_t(bytes) / (2 * sizeof(float)));
 }
 
-bool AudioDevice::open(std::string* reason) {
+bool AudioDevice::open(std::string* reason, bool startPulling) {
     if (device_) return true;
     snd_lib_error_set_handler(&dropAlsaMessage);
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
@@ -48,8 +48,12 @@ bool AudioDevice::open(std::string* reason) {
         return false;
     }
     blockFrames_ = have.samples;
-    SDL_PauseAudioDevice(device_, 0);
+    if (startPulling) start();
     return true;
+}
+
+void AudioDevice::start() {
+    if (device_) SDL_PauseAudioDevice(device_, 0);
 }
 
 void AudioDevice::close() {

@@ -26,7 +26,10 @@ class AudioDevice {
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;
 
-    bool open(std::string* reason = nullptr);
+    // Opens the device; it pulls at once, or, with startPulling false, once start() is called
+    // (open may then run on another thread while the game thread still pulls the mixer itself).
+    bool open(std::string* reason = nullptr, bool startPulling = true);
+    void start();
     void close();
     bool isOpen() const { return device_ != 0; }
     int blockFrames() const { return blockFrames_; }

@@ -1,6 +1,7 @@
 #include "platform/backend/sdl/desktop_driver.h"
 
 #include "platform/audio/mixer.h"
+#include "platform/backend/gles/mesh_visibility.h"
 #include "platform/backend/sdl/audio_device.h"
 #include "platform/input/input.h"
 #include "platform/render/particle_system.h"
@@ -35,22 +36,29 @@ int saneSide(int v, int fallback) {
     return v >= 200 && v <= 16384 ? v : fallback;
 }
 
-// The textures a draw list shows that are neither decoded nor on a GPU yet, each once.
+// The textures a draw list shows that are neither decoded nor on a GPU yet, each once, but
+// those of meshes wholly off screen (the renderer does not draw them).
 std::vector<const Texture*> texturesToDecode(const DrawList& list) {
     std::vector<const Texture*> out;
     auto add = [&](const Texture* t) {
         if (t && !t->gpu && !t->decoded() && std::find(out.begin(), out.end(), t) == out.end())
             out.push_back(t);
     };
+    const Mat4 viewProj = list.view.projection * list.view.view;
     for (const auto& d : list.opaque)
-        add(d.material->mainTexture.get());
+        if (gles::meshMayShow(d, viewProj)) add(d.material->mainTexture.get());
     for (const auto& d : list.transparentMeshes)
-        add(d.material->mainTexture.get());
+        if (gles::meshMayShow(d, viewProj)) add(d.material->mainTexture.get());
     for (const auto& t : list.transparent)
         if (t.particles) add(t.particles->texture.get());
     for (const auto& u : list.ui)
         add(u.texture);
     return out;
+}
+
+bool showsText(const DrawList& list) {
+    return std::any_of(list.ui.begin(), list.ui.end(),
+                       [](const UIDraw& d) { return d.kind == UIDraw::Kind::Text; });
 }
 
 // Seconds since the process started (Linux), or a negative value when it cannot be told.
@@ -76,6 +84,7 @@ double processAge() {
 DesktopDriver::DesktopDriver(World& world, DesktopOptions options) : world_(world), options_(options) {}
 
 DesktopDriver::~DesktopDriver() {
+    if (soundOpening_.joinable()) soundOpening_.join();
     audio_.reset();
     if (context_) {
         SDL_GL_MakeCurrent(sdlWindow(window_), context_);
@@ -98,18 +107,23 @@ bool DesktopDriver::open(std::string* reason) {
     windowedHeight_ =
         options_.height > 0 ? options_.height : saneSide(s.getInt("window.height", 0), kDefaultHeight);
 
-    // The first frame's pictures decode on a second thread while the window and the GL context
+    // The first frame's pictures decode on other threads while the window and the GL context
     // come up, which takes about as long.
     buildDrawList(world_, mainView(world_, {float(windowedWidth_), float(windowedHeight_)}), list_);
-    std::vector<const Texture*> firstPictures = texturesToDecode(list_);
-    std::jthread decoding;
-    try {
-        decoding = std::jthread([&firstPictures] {
-            for (const Texture* t : firstPictures)
-                t->prefetchPixels();
-        });
-    } catch (const std::system_error&) {
-        // No thread: they decode when first drawn.
+    // Several threads, each taking the next picture not yet taken.
+    const std::vector<const Texture*> firstPictures = texturesToDecode(list_);
+    std::atomic<size_t> nextPicture{0};
+    std::vector<std::jthread> decoding;
+    const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+    for (size_t i = 0; i < std::min(threads, firstPictures.size()); ++i) {
+        try {
+            decoding.emplace_back([&firstPictures, &nextPicture] {
+                for (size_t k; (k = nextPicture.fetch_add(1)) < firstPictures.size();)
+                    firstPictures[k]->prefetchPixels();
+            });
+        } catch (const std::system_error&) {
+            break; // no more threads: the ones running take the rest, or they decode when drawn
+        }
     }
 
     // Without XDG_RUNTIME_DIR no Wayland display can be reached, and trying prints a line of
@@ -164,7 +178,6 @@ bool DesktopDriver::open(std::string* reason) {
     gl_ = std::make_unique<gles::GlRenderer>();
     std::string why;
     if (!gl_->init(why)) return fail("renderer: " + why);
-    gl_->setFont(loadGameFont(world_));
 
     int w = 0, h = 0;
     SDL_GetWindowSize(sdlWindow(window_), &w, &h);
@@ -211,15 +224,14 @@ void DesktopDriver::setWindowIcon() {
 
 void DesktopDriver::addMuteIcon(int w, int h) {
     if (!muteIcon_) return;
-    // In the top right corner, a fifteenth of the screen's shorter side (32 pixels at least).
+    // In the bottom left corner, clear of the flag button and the frame rate at the top; a
+    // fifteenth of the screen's shorter side (32 pixels at least).
     const float side = std::max(32.0f, float(std::min(w, h)) / 15), margin = side / 3;
-    const Vec2 corner{float(w) - margin, float(h) - margin};
-    list_.ui.push_back({UIDraw::Kind::Image,
-                        {corner - Vec2{side, side}, corner},
-                        {1, 1, 1, 1},
-                        muteIcon_.get(),
-                        nullptr,
-                        1});
+    const Vec2 corner{margin, margin};
+    UIDraw icon;
+    icon.rect = {corner, corner + Vec2{side, side}};
+    icon.texture = muteIcon_.get();
+    list_.ui.push_back(icon);
 }
 
 void DesktopDriver::drawableSize(int& w, int& h) const {
@@ -261,11 +273,28 @@ void DesktopDriver::openSound() {
     soundTried_ = true;
     if (!options_.sound) return;
     audio_ = std::make_unique<AudioDevice>(world_.mixer());
-    std::string why;
-    if (!audio_->open(&why)) {
-        world_.log().write("sound off: " + why);
-        audio_.reset();
+    // Opened paused: until this loop has seen it open, the loop itself moves the mixer on.
+    auto opening = [this] {
+        soundOk_ = audio_->open(&soundWhy_, false);
+        soundOpened_.store(true, std::memory_order_release);
+    };
+    try {
+        soundOpening_ = std::jthread(opening);
+    } catch (const std::system_error&) {
+        opening(); // no thread to be had: open it here
     }
+}
+
+void DesktopDriver::startSoundWhenOpen() {
+    if (!audio_ || soundPulling_ || !soundOpened_.load(std::memory_order_acquire)) return;
+    if (soundOpening_.joinable()) soundOpening_.join();
+    if (!soundOk_) {
+        world_.log().write("sound off: " + soundWhy_);
+        audio_.reset();
+        return;
+    }
+    audio_->start();
+    soundPulling_ = true;
 }
 
 void DesktopDriver::pullSilently(float dt) {
@@ -273,8 +302,7 @@ void DesktopDriver::pullSilently(float dt) {
     owedFrames_ += double(dt) * Mixer::kSampleRate;
     while (owedFrames_ >= 1) {
         const auto n = std::size_t(std::min(owedFrames_, 1024.0));
-        silence_.resize(2 * 1024);
-        world_.mixer().render(silence_.data(), n);
+        world_.mixer().advance(n);
         owedFrames_ -= double(n);
     }
 }
@@ -305,12 +333,17 @@ bool DesktopDriver::frame(const Hooks& hooks) {
     if (hooks.beforeStep) hooks.beforeStep(dt);
     if (!world_.begun()) world_.begin();
     world_.step(dt);
-    if (!audio_) pullSilently(dt);
+    startSoundWhenOpen();
+    if (!soundPulling_) pullSilently(dt);
 
     int w = 0, h = 0;
     drawableSize(w, h);
     buildDrawList(world_, mainView(world_, {float(w), float(h)}), list_);
     if (muted_) addMuteIcon(w, h);
+    if (!fontLoaded_ && showsText(list_)) { // baked when a label first shows, not at the start
+        gl_->setFont(loadGameFont(world_));
+        fontLoaded_ = true;
+    }
     gl_->render(list_, w, h);
     SDL_GL_SwapWindow(sdlWindow(window_));
     pace();

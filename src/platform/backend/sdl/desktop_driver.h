@@ -17,7 +17,7 @@
 // it, M mutes the sound, F3 shows or hides the objects tagged "Diagnostics" (the frame rate).
 // The window shows the game's icon (assets "icon/trainspin.png").
 // Mute: remembered in the setting "sound.muted" (0 or 1); while muted, a small loudspeaker
-// icon (Textures/ui_muted) shows in the top right corner.
+// icon (Textures/ui_muted) shows in the bottom left corner.
 // Graphics: OpenGL ES 2 through SDL. On X11, where the GLX path gives no GLES context, the
 // window is tried once more through EGL before giving up.
 // Time: a frame that stalled (a dragged window, a slow disk) counts as at most 0.1 s of game
@@ -25,9 +25,10 @@
 // Ending: closing the window, SIGINT or SIGTERM (SDL turns both into a quit event) end the
 // loop; run() then calls World::quit() (the application-quit calls), writes the window size
 // and returns 0.
-// Sound: the audio device opens after the first frame is presented (opening it takes a while);
-// without one the game runs silent, with one log line. Whenever no device pulls, the frame
-// loop pulls the mixer itself, so that the game's sounds start and end on time.
+// Sound: the audio device opens after the first frame is presented, on a thread of its own
+// (opening it takes a while, and the frames go on meanwhile); without one the game runs
+// silent, with one log line. Whenever no device pulls, the frame loop moves the mixer on
+// itself, so that the game's sounds start and end on time.
 // Start-up time: with TRAINSPIN_STARTUP_REPORT set in the environment, the first presented
 // frame prints how long after the process started it came (stderr, 10 ms resolution).
 #pragma once
@@ -35,10 +36,12 @@
 #include "platform/backend/gles/gl_renderer.h"
 #include "platform/backend/sdl/event_translator.h"
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace platform {
@@ -100,6 +103,7 @@ class DesktopDriver {
     void apply(const WindowAction& a);
     void pullSilently(float dt);
     void openSound();
+    void startSoundWhenOpen();
     void pace();
     void drawableSize(int& w, int& h) const;
     bool createWindow(std::uint32_t flags);
@@ -112,16 +116,21 @@ class DesktopDriver {
     void* context_ = nullptr; // SDL_GLContext
     bool sdlVideo_ = false;
     std::unique_ptr<gles::GlRenderer> gl_;
-    std::unique_ptr<AudioDevice> audio_;
+    std::unique_ptr<AudioDevice> audio_; // pulls the mixer once soundPulling_
+    std::jthread soundOpening_;          // opens audio_ off the frame loop
+    std::atomic<bool> soundOpened_{false};
+    bool soundOk_ = false;
+    std::string soundWhy_;
+    bool soundPulling_ = false;
     std::shared_ptr<const Texture> muteIcon_;
     EventTranslator events_;
     DrawList list_;
-    std::vector<float> silence_;
     double owedFrames_ = 0;
     double frameSeconds_ = 0; // the shortest frame pace() allows
     std::uint64_t lastCounter_ = 0;
     bool quitting_ = false;
     bool soundTried_ = false;
+    bool fontLoaded_ = false;
     bool shutDown_ = false;
     bool minimised_ = false;
     bool muted_ = false;

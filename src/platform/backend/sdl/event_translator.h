@@ -36,10 +36,10 @@ class Input;
 namespace platform::sdl {
 
 struct WindowAction {
-    bool quit = false;             // window closed, SIGINT or SIGTERM
-    bool toggleFullscreen = false; // F11
-    bool leaveFullscreen = false;  // Escape
-    bool toggleMute = false;       // M
+    bool quit = false;              // window closed, SIGINT or SIGTERM
+    bool toggleFullscreen = false;  // F11
+    bool leaveFullscreen = false;   // Escape
+    bool toggleMute = false;        // M
     bool toggleDiagnostics = false; // F3
     bool minimised = false;
     bool restored = false;

@@ -8,6 +8,7 @@
 #include <SDL2/SDL.h>
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace platform::sdl {
@@ -110,16 +111,18 @@ bool OffscreenRenderer::draw(World& world, int width, int height, std::string* r
         return false;
     }
     SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), context_);
-    if (!fontLoaded_) {
-        gl_->setFont(loadGameFont(world));
-        fontLoaded_ = true;
-    }
     if (!resizeTarget(width, height)) {
         if (reason)
             *reason = "no offscreen framebuffer of " + std::to_string(width) + "x" + std::to_string(height);
         return false;
     }
     buildDrawList(world, mainView(world, {float(width), float(height)}), list_);
+    // The font is baked when a label first shows.
+    if (!fontLoaded_ && std::any_of(list_.ui.begin(), list_.ui.end(),
+                                    [](const UIDraw& d) { return d.kind == UIDraw::Kind::Text; })) {
+        gl_->setFont(loadGameFont(world));
+        fontLoaded_ = true;
+    }
     gl_->render(list_, width, height);
     return true;
 }

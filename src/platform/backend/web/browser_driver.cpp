@@ -42,14 +42,18 @@ bool BrowserDriver::open(std::string* reason) {
     attrs.alpha = false;
     attrs.depth = true;
     attrs.stencil = false;
-    attrs.antialias = true;
     attrs.premultipliedAlpha = true;
-    attrs.majorVersion = 1;
-    attrs.minorVersion = 0;
-    context_ = emscripten_webgl_create_context(options_.canvas, &attrs);
-    if (context_ <= 0) {
-        attrs.antialias = false;
-        context_ = emscripten_webgl_create_context(options_.canvas, &attrs);
+    // The renderer speaks OpenGL ES 2, which WebGL 1 is; WebGL 2 runs the same calls and
+    // shaders and also samples pictures of any size, so where it is there, no picture is
+    // resized to a power of two first.
+    for (int version : {2, 1}) {
+        for (bool antialias : {true, false}) {
+            attrs.majorVersion = version;
+            attrs.antialias = antialias;
+            context_ = emscripten_webgl_create_context(options_.canvas, &attrs);
+            if (context_ > 0) break;
+        }
+        if (context_ > 0) break;
     }
     if (context_ <= 0) return fail("no WebGL in this browser");
     emscripten_webgl_make_context_current(context_);
@@ -76,21 +80,18 @@ bool BrowserDriver::open(std::string* reason) {
     EmscriptenVisibilityChangeEvent v{};
     if (emscripten_get_visibility_status(&v) == EMSCRIPTEN_RESULT_SUCCESS) hidden_ = v.hidden;
 
-    if (options_.sound) {
-        audio_ = std::make_unique<BrowserAudio>(world_.mixer());
-        if (!audio_->open()) {
-            world_.log().write("sound off: no WebAudio in this browser");
-            audio_.reset();
-        }
-    }
     lastFrame_ = emscripten_get_now();
     return true;
+}
+
+double BrowserDriver::pixelRatio() {
+    return std::clamp(emscripten_get_device_pixel_ratio(), 1.0, kMaxPixelRatio);
 }
 
 void BrowserDriver::fitCanvas() {
     double w = 0, h = 0;
     emscripten_get_element_css_size(options_.canvas, &w, &h);
-    const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, kMaxPixelRatio);
+    const double ratio = pixelRatio();
     const int pw = std::max(1, int(std::lround(w * ratio)));
     const int ph = std::max(1, int(std::lround(h * ratio)));
     if (w == cssWidth_ && h == cssHeight_ && pw == pointers_.pixelWidth() && ph == pointers_.pixelHeight())
@@ -191,6 +192,16 @@ void BrowserDriver::takeArrivals() {
     }
 }
 
+void BrowserDriver::openSound() {
+    soundTried_ = true;
+    if (!options_.sound) return;
+    audio_ = std::make_unique<BrowserAudio>(world_.mixer());
+    if (!audio_->open()) {
+        world_.log().write("sound off: no WebAudio in this browser");
+        audio_.reset();
+    }
+}
+
 void BrowserDriver::pullSilently(float dt) {
     owedFrames_ += double(dt) * Mixer::kSampleRate;
     while (owedFrames_ >= 1) {
@@ -227,6 +238,9 @@ void BrowserDriver::frame() {
     buildDrawList(world_, mainView(world_, {float(w), float(h)}), list_);
     gl_->render(list_, w, h);
     if (presented_++ == 0) pageStarted();
+    // The audio context opens once the first picture is up (making one takes a while); the
+    // mixer is pulled silently until it runs, so the game's sounds keep their time.
+    if (!soundTried_) openSound();
     syncSettings(world_.settings().file().string());
     if (hooks_.afterFrame) hooks_.afterFrame();
     input.beginFrame(seconds(emscripten_get_now()));

@@ -1,5 +1,5 @@
-// The game in a web page: a WebGL 1 canvas, touch and mouse, WebAudio, and the frame loop that
-// plays a world in it, one frame per animation frame of the browser.
+// The game in a web page: a WebGL canvas (2 where the browser has it, else 1), touch and mouse, WebAudio, and
+// the frame loop that plays a world in it, one frame per animation frame of the browser.
 //
 //   static platform::web::BrowserDriver page(world, {});   // lives as long as the page
 //   std::string why;
@@ -14,7 +14,8 @@
 // Time: each frame steps the world by the time since the last one, at most kMaxFrameStep; a
 // hidden tab (another tab, the home screen, the screen locked) pauses game time and sound, as a
 // minimised window does, and cancels the fingers that were down.
-// Sound: WebAudio pulls the mixer at the audio context's own rate (browser_audio.h). Until the
+// Sound: WebAudio pulls the mixer at the audio context's own rate (browser_audio.h); the
+// context opens after the first frame is on screen. Until the
 // context runs (browsers start it suspended, until a tap) the frame loop pulls the mixer itself,
 // so the game's sounds keep their time.
 // Settings: the world's settings file is copied to the page's localStorage after each write
@@ -68,6 +69,8 @@ class BrowserDriver {
     void frame();
 
     bool paused() const { return hidden_; }
+    // Drawing-buffer pixels per CSS pixel: the device's pixel ratio, at most kMaxPixelRatio.
+    static double pixelRatio();
 
   private:
     static int onTouch(int type, const void* event, void* self);
@@ -78,6 +81,7 @@ class BrowserDriver {
     void setHidden(bool hidden);
     void takeArrivals();
     void pullSilently(float dt);
+    void openSound();
 
     World& world_;
     BrowserOptions options_;
@@ -95,6 +99,7 @@ class BrowserDriver {
     bool hidden_ = false;
     bool muted_ = false;
     bool fontLoaded_ = false;
+    bool soundTried_ = false;
 };
 
 } // namespace platform::web

@@ -1,5 +1,6 @@
 // The desktop frame loop on SDL's offscreen video driver: no display needed, events pushed
 // into SDL's queue by hand.
+#include "platform/audio/mixer.h"
 #include "platform/backend/sdl/desktop_driver.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
@@ -128,6 +129,35 @@ TEST_F(Desktop, APressAndReleaseOverAButtonClicksItAndMMutes) {
     push(SDL_KEYDOWN, [](SDL_Event& e) { e.key.keysym.sym = SDLK_m; });
     driver->frame();
     EXPECT_TRUE(driver->muted());
+}
+
+TEST_F(Desktop, F3ShowsAndHidesTheDiagnostics) {
+    auto& fps = world.createObject("HUDFPS");
+    fps.setTag("Diagnostics");
+    fps.setActive(false);
+    for (bool shown : {true, false}) {
+        push(SDL_KEYDOWN, [](SDL_Event& e) { e.key.keysym.sym = SDLK_F3; });
+        driver->frame();
+        EXPECT_EQ(fps.activeSelf(), shown);
+    }
+}
+
+TEST_F(Desktop, MuteIsRememberedForTheNextStart) {
+    push(SDL_KEYDOWN, [](SDL_Event& e) { e.key.keysym.sym = SDLK_m; });
+    driver->frame();
+    ASSERT_TRUE(driver->muted());
+    EXPECT_EQ(world.settings().getInt("sound.muted", 0), 1);
+    driver.reset();
+
+    sdl::DesktopDriver again(
+        world, sdl::DesktopOptions{.width = 320, .height = 200, .vsync = false, .sound = false});
+    ASSERT_TRUE(again.open());
+    EXPECT_TRUE(again.muted());
+    EXPECT_TRUE(world.mixer().muted());
+    push(SDL_KEYDOWN, [](SDL_Event& e) { e.key.keysym.sym = SDLK_m; });
+    again.frame(); // draws without the icon from here on
+    EXPECT_FALSE(again.muted());
+    EXPECT_EQ(world.settings().getInt("sound.muted", 1), 0);
 }
 
 TEST_F(Desktop, QuitEndsTheRunWithTheQuitCallsAndTheWindowSize) {

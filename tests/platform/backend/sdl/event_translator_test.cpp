@@ -227,6 +227,8 @@ TEST_F(Translate, WindowAndKeys) {
     EXPECT_TRUE(tr.translate(key(SDLK_F11), input).toggleFullscreen);
     EXPECT_FALSE(tr.translate(key(SDLK_F11, true), input).toggleFullscreen) << "key repeat";
     EXPECT_TRUE(tr.translate(key(SDLK_m), input).toggleMute);
+    EXPECT_TRUE(tr.translate(key(SDLK_F3), input).toggleDiagnostics);
+    EXPECT_FALSE(tr.translate(key(SDLK_F3, true), input).toggleDiagnostics) << "key repeat";
     EXPECT_TRUE(tr.translate(key(SDLK_ESCAPE), input).leaveFullscreen);
 
     const auto a = tr.translate(window(SDL_WINDOWEVENT_SIZE_CHANGED, 800, 600), input);
