@@ -29,8 +29,8 @@ class ShotTaker {
     virtual bool shoot(platform::World& world, const std::string& pngFile, std::string& error) = 0;
 };
 
-// What a window run is given: the frame's extra work (scripted input, interface clicks), when
-// to stop (none: until the window closes) and the window's size (none: the backend's choice).
+// What a window run is given: the frame's extra work (scripted input), when to stop (none:
+// until the window closes) and the window's size (none: the backend's choice).
 struct WindowRun {
     std::optional<double> until;             // game seconds
     std::optional<std::pair<int, int>> size; // pixels
@@ -43,7 +43,7 @@ struct Backends {
     // the app then plays headless.
     static constexpr int kNoWindow = -1;
     // Plays the world in a window and returns the exit status. Empty: no window in this build.
-    // The backend leaves interface clicks to perFrame.
+    // Interface clicks happen in the world's own frame.
     std::function<int(platform::World& world, const WindowRun& run)> window;
     // An offscreen renderer of that size, or null with `whyNot` set.
     std::function<std::unique_ptr<ShotTaker>(int width, int height, std::string& whyNot)> offscreen;

@@ -31,8 +31,8 @@ struct Options {
     std::string input;
     std::optional<std::uint32_t> monkey; // --monkey SEED: random input, invariants checked
     std::string trace;                   // "-": stdout
-    std::string record;                  // the window's session as an input script
     std::string timeline;                // an SVG picture of the trace
+    std::string record;                  // the window's session as an input script
     std::vector<Shot> shots;
     std::string audioOut;
     bool demo = false;

@@ -63,8 +63,8 @@ void push(std::uint32_t type, auto fill) {
 
 // A player's session: 90 frames with a swipe, two clicks on the button and a resize.
 int session(platform::World& world, const app::WindowRun& run) {
-    platform::sdl::DesktopDriver desktop(
-        world, {.width = 320, .height = 200, .vsync = false, .sound = false});
+    platform::sdl::DesktopDriver desktop(world,
+                                         {.width = 320, .height = 200, .vsync = false, .sound = false});
     std::string why;
     if (!desktop.open(&why)) return app::Backends::kNoWindow;
     const platform::sdl::DesktopDriver::Hooks hooks{.beforeStep = run.perFrame, .afterFrame = {}};
