@@ -5,8 +5,13 @@
 //   void f(platform::source_location where = platform::source_location::current());
 #pragma once
 
+// The header alone is not enough: clang before 15 finds libstdc++'s <source_location> but
+// not the builtin that its class needs, and the header then declares nothing.
+#include <version>
 #if __has_include(<source_location>)
 #include <source_location>
+#endif
+#if defined(__cpp_lib_source_location)
 namespace platform {
 using source_location = std::source_location;
 } // namespace platform
