@@ -56,12 +56,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/source_location.h"
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
-#include "platform/source_location.h"
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -105,8 +105,8 @@ inline Contract::Call sendsOwn(std::string method,
                                platform::source_location where = platform::source_location::current()) {
     return {{}, std::move(method), where};
 }
-inline Contract::Call sendsToOwnObject(std::string method,
-                                       platform::source_location where = platform::source_location::current()) {
+inline Contract::Call
+sendsToOwnObject(std::string method, platform::source_location where = platform::source_location::current()) {
     return {{}, std::move(method), where, true};
 }
 
