@@ -1,5 +1,5 @@
 // The director's numbered sector sequence. The special sector and its ending are in
-// spinnerHandlerSpecial.cpp; the welcome, leave-train and screen-shape sequences in
+// spinnerHandlerEpisodes.cpp; the welcome, leave-train and screen-shape sequences in
 // spinnerHandlerWelcome.cpp. The engine traces each routine's start and end.
 #include "flow/spinnerHandler.h"
 
