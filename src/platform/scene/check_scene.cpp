@@ -30,9 +30,9 @@ std::string quote(const std::string& s) {
 
 // Where a name stands in the code: "src/flow/spinnerHandler.cpp:280:24", from the top of the
 // source tree (found from where this file was compiled).
-std::string codePlace(const std::source_location& where) {
+std::string codePlace(const platform::source_location& where) {
     constexpr std::string_view self = "src/platform/scene/check_scene.cpp";
-    const std::string_view here = std::source_location::current().file_name();
+    const std::string_view here = platform::source_location::current().file_name();
     const std::string_view root = here.ends_with(self) ? here.substr(0, here.size() - self.size()) : "";
     std::string_view file = where.file_name();
     if (!root.empty() && file.starts_with(root)) file.remove_prefix(root.size());

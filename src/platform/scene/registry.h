@@ -58,7 +58,7 @@
 
 #include <functional>
 #include <memory>
-#include <source_location>
+#include "platform/source_location.h"
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -83,7 +83,7 @@ struct Contract {
     struct Call {
         std::string object = {}; // empty: the class itself, or with toOwnObject its object
         std::string method = {};
-        std::source_location where = std::source_location::current();
+        platform::source_location where = platform::source_location::current();
         bool toOwnObject = false;
     };
     std::vector<std::string> objects = {};
@@ -95,15 +95,15 @@ struct Contract {
 
 //   {.calls = {platform::sends("spinCylinder", "determineRotation"), platform::sendsOwn("idleCondLoop")}}
 inline Contract::Call sends(std::string object, std::string method,
-                            std::source_location where = std::source_location::current()) {
+                            platform::source_location where = platform::source_location::current()) {
     return {std::move(object), std::move(method), where};
 }
 inline Contract::Call sendsOwn(std::string method,
-                               std::source_location where = std::source_location::current()) {
+                               platform::source_location where = platform::source_location::current()) {
     return {{}, std::move(method), where};
 }
 inline Contract::Call sendsToOwnObject(std::string method,
-                                       std::source_location where = std::source_location::current()) {
+                                       platform::source_location where = platform::source_location::current()) {
     return {{}, std::move(method), where, true};
 }
 
