@@ -55,10 +55,10 @@
 #include "platform/game_object.h"
 #include "platform/math.h"
 #include "platform/scene/value_type.h"
+#include "platform/source_location.h"
 
 #include <functional>
 #include <memory>
-#include "platform/source_location.h"
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -102,8 +102,8 @@ inline Contract::Call sendsOwn(std::string method,
                                platform::source_location where = platform::source_location::current()) {
     return {{}, std::move(method), where};
 }
-inline Contract::Call sendsToOwnObject(std::string method,
-                                       platform::source_location where = platform::source_location::current()) {
+inline Contract::Call
+sendsToOwnObject(std::string method, platform::source_location where = platform::source_location::current()) {
     return {{}, std::move(method), where, true};
 }
 
