@@ -3,7 +3,7 @@
 #include "platform/audio/audio_clip_cache.h"
 #include "platform/audio/audio_decoder.h"
 #include "platform/audio/mixer.h"
-#include "platform/scene/registry.h"
+#include "platform/scene/field_json.h"
 #include "platform/world.h"
 
 #include <fstream>

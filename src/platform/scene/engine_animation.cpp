@@ -13,7 +13,7 @@
 // Keys are [time, value] pairs; "wrap" is "once", "loop" or "clamp".
 #include "platform/animation/animation_player.h"
 #include "platform/scene/clip_lookup.h"
-#include "platform/scene/registry.h"
+#include "platform/scene/field_json.h"
 #include "platform/scene/scene_error.h"
 
 namespace platform {

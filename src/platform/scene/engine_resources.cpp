@@ -7,7 +7,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/texture.h"
-#include "platform/scene/registry.h"
+#include "platform/scene/field_json.h"
 #include "platform/scene/scene_error.h"
 #include "platform/world.h"
 

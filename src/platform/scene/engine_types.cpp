@@ -11,7 +11,7 @@
 #include "platform/render/ui_button.h"
 #include "platform/render/ui_image.h"
 #include "platform/render/ui_text.h"
-#include "platform/scene/registry.h"
+#include "platform/scene/field_json.h"
 
 namespace platform {
 

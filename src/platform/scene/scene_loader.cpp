@@ -2,7 +2,7 @@
 
 #include "platform/assets.h"
 #include "platform/game_object.h"
-#include "platform/scene/registry.h"
+#include "platform/scene/field_json.h"
 #include "platform/world.h"
 
 #include <fstream>
@@ -354,7 +354,7 @@ class Loader final : public LoadContext {
             auto v = c.find(f.name);
             if (v == c.end()) continue;
             where = typeName + "." + f.name;
-            f.load(comp, *v, *this);
+            readField(f, comp, *v, *this);
         }
     }
 

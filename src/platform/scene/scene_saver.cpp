@@ -1,7 +1,7 @@
 #include "platform/scene/scene_saver.h"
 
 #include "platform/game_object.h"
-#include "platform/scene/registry.h"
+#include "platform/scene/field_json.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/world.h"
 
@@ -68,7 +68,7 @@ class Saver final : public SaveContext {
             cj["type"] = type->name;
             cj["enabled"] = c->enabled();
             for (const FieldInfo& f : type->fields)
-                cj[f.name] = f.save(*c, *this);
+                cj[f.name] = writeField(f, *c, *this);
             comps.push_back(std::move(cj));
         }
         if (!comps.empty()) j["components"] = std::move(comps);
