@@ -276,6 +276,25 @@ struct Mixer::Impl {
             apply(c);
     }
 
+    // Steps every active voice through one block: its source's volume for the block is read
+    // once, step(voice, source, loop) moves it on and says whether it still sounds, and the
+    // block's end volumes become the next block's start volumes.
+    template <class Step> void stepVoices(Step&& step) {
+        for (std::uint32_t i = 0; i < kMaxVoices; ++i) {
+            Voice& v = voices[i];
+            if (!v.active) continue;
+            SourceMix& src = mix[v.slot];
+            if (src.stamp != block) {
+                src.target = volumes[v.slot].load(std::memory_order_relaxed);
+                src.stamp = block;
+            }
+            const bool loop = v.main && loops[v.slot].load(std::memory_order_relaxed);
+            if (!step(v, src, loop)) endVoice(i);
+        }
+        for (auto& v : voices)
+            if (v.active) mix[v.slot].gain = mix[v.slot].target;
+    }
+
     // Moves voice `v` on by `frames` frames as mixVoice does, without reading its samples.
     static bool skipVoice(Voice& v, std::size_t frames, bool loop) {
         if (v.frames == 0) return false;
@@ -477,22 +496,10 @@ void Mixer::render(float* out, std::size_t frames) {
     const float master1 =
         im.mute.load(std::memory_order_relaxed) ? 0.0f : im.master.load(std::memory_order_relaxed);
 
-    for (std::uint32_t i = 0; i < kMaxVoices; ++i) {
-        Impl::Voice& v = im.voices[i];
-        if (!v.active) continue;
-        Impl::SourceMix& src = im.mix[v.slot];
-        if (src.stamp != im.block) {
-            src.target = im.volumes[v.slot].load(std::memory_order_relaxed);
-            src.stamp = im.block;
-        }
-        const bool loop = v.main && im.loops[v.slot].load(std::memory_order_relaxed);
-        const float g0 = src.gain * master0 * v.scale;
-        const float g1 = src.target * master1 * v.scale;
-        if (!Impl::mixVoice(v, out, frames, g0, g1, loop)) im.endVoice(i);
-    }
-    // The block's end volumes become the next block's start volumes.
-    for (auto& v : im.voices)
-        if (v.active) im.mix[v.slot].gain = im.mix[v.slot].target;
+    im.stepVoices([&](Impl::Voice& v, const Impl::SourceMix& src, bool loop) {
+        return Impl::mixVoice(v, out, frames, src.gain * master0 * v.scale, src.target * master1 * v.scale,
+                              loop);
+    });
     im.masterApplied = master1;
 
     for (std::size_t k = 0; k < frames * kChannels; ++k)
@@ -510,19 +517,8 @@ void Mixer::advance(std::size_t frames) {
     }
     im.masterApplied =
         im.mute.load(std::memory_order_relaxed) ? 0.0f : im.master.load(std::memory_order_relaxed);
-    for (std::uint32_t i = 0; i < kMaxVoices; ++i) {
-        Impl::Voice& v = im.voices[i];
-        if (!v.active) continue;
-        Impl::SourceMix& src = im.mix[v.slot];
-        if (src.stamp != im.block) {
-            src.target = im.volumes[v.slot].load(std::memory_order_relaxed);
-            src.stamp = im.block;
-        }
-        const bool loop = v.main && im.loops[v.slot].load(std::memory_order_relaxed);
-        if (!Impl::skipVoice(v, frames, loop)) im.endVoice(i);
-    }
-    for (auto& v : im.voices)
-        if (v.active) im.mix[v.slot].gain = im.mix[v.slot].target;
+    im.stepVoices(
+        [&](Impl::Voice& v, const Impl::SourceMix&, bool loop) { return Impl::skipVoice(v, frames, loop); });
     im.rendered.fetch_add(frames, std::memory_order_release);
 }
 
