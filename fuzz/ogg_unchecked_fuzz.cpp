@@ -3,29 +3,12 @@
 // checksum mismatch.
 #include "platform/audio/vorbis_decoder.h"
 
-#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
 #include <vector>
 
 namespace {
-
-std::uint32_t oggCrc(const std::uint8_t* p, std::size_t n, std::uint32_t crc) {
-    static const auto table = [] {
-        std::array<std::uint32_t, 256> t{};
-        for (std::uint32_t i = 0; i < 256; ++i) {
-            std::uint32_t r = i << 24;
-            for (int k = 0; k < 8; ++k)
-                r = r & 0x80000000u ? (r << 1) ^ 0x04C11DB7u : r << 1;
-            t[i] = r;
-        }
-        return t;
-    }();
-    for (std::size_t i = 0; i < n; ++i)
-        crc = (crc << 8) ^ table[((crc >> 24) ^ p[i]) & 0xFF];
-    return crc;
-}
 
 // Marks the last whole page as the end of the stream and writes the right checksum into each
 // page that fits in the bytes.
@@ -46,7 +29,7 @@ void fixPages(std::vector<std::uint8_t>& b) {
     if (!pages.empty()) b[pages.back().first + 5] |= 0x04;
     for (const auto& [at, length] : pages) {
         std::memset(&b[at + 22], 0, 4);
-        const std::uint32_t crc = oggCrc(&b[at], length, 0);
+        const std::uint32_t crc = platform::oggCrc(&b[at], length, 0);
         for (int i = 0; i < 4; ++i)
             b[at + 22 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(crc >> (8 * i));
     }

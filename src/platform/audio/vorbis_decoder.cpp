@@ -14,7 +14,6 @@
 #include <stb/stb_vorbis.h>
 
 namespace platform {
-namespace {
 
 std::uint32_t oggCrc(const std::uint8_t* p, std::size_t n, std::uint32_t crc) {
     static const auto table = [] {
@@ -31,6 +30,8 @@ std::uint32_t oggCrc(const std::uint8_t* p, std::size_t n, std::uint32_t crc) {
         crc = (crc << 8) ^ table[((crc >> 24) ^ p[i]) & 0xFF];
     return crc;
 }
+
+namespace {
 
 // stb_vorbis decodes what it can and is silent about a cut or damaged file, so the Ogg framing
 // is checked first: the pages must tile the file exactly, each with a valid checksum, and the

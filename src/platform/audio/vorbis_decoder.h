@@ -18,4 +18,8 @@ namespace platform {
 
 AudioDecodeResult decodeVorbis(std::span<const std::uint8_t> bytes, std::string_view name);
 
+// The Ogg page checksum (CRC-32, polynomial 0x04C11DB7, no reflection) of `n` bytes, carried on
+// from `crc`; a page's checksum is taken with its own checksum field as zeros.
+std::uint32_t oggCrc(const std::uint8_t* p, std::size_t n, std::uint32_t crc);
+
 } // namespace platform
