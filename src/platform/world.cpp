@@ -37,6 +37,11 @@ const RoutineClock& routineClock() {
     return g_current ? g_current->routineClock() : none;
 }
 
+std::size_t World::nextTypeSlot() {
+    static std::size_t next = 0;
+    return next++;
+}
+
 World::World()
     : settings_(std::make_unique<Settings>()), tweens_(std::make_unique<Tweens>(*this)),
       physics_(std::make_unique<Physics>(*this)), input_(std::make_unique<Input>()),

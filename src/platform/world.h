@@ -38,8 +38,6 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -145,7 +143,9 @@ class World {
     void registerComponent(Component& c);
     // Every live component that is a T, in scene order, rebuilt when components come or go.
     template <class T> const std::vector<Component*>& ofType() const {
-        TypeSlot& slot = typeIndex_[std::type_index(typeid(T))];
+        static const std::size_t id = nextTypeSlot();
+        if (id >= typeSlots_.size()) typeSlots_.resize(id + 1);
+        TypeSlot& slot = typeSlots_[id];
         if (slot.generation != generation_) {
             slot.items.clear();
             for (Component* c : components_)
@@ -187,7 +187,10 @@ class World {
         std::uint64_t generation = ~std::uint64_t{0};
         std::vector<Component*> items;
     };
-    mutable std::unordered_map<std::type_index, TypeSlot> typeIndex_;
+    // Indexed by a number given to each type the first time it is asked for (the same in every
+    // world), so that the lookup is one bounds test.
+    static std::size_t nextTypeSlot();
+    mutable std::vector<TypeSlot> typeSlots_;
     struct ReportKey {
         std::string object, name;
     };
