@@ -138,9 +138,18 @@ class World {
     size_t pendingInvokes() const; // named calls still to come (repeating ones included)
     const RoutineClock& routineClock() const { return clock_; }
 
+    // A component's default update() or fixedUpdate() ran: the lists of those to call change.
+    void dropCallers() { callersAt_ = ~std::uint64_t{0}; }
+
   private:
     friend class GameObject;
     void registerComponent(Component& c);
+    // The lists of components whose update() and fixedUpdate() do something, in scene order.
+    void refreshCallers();
+    // Component::isActiveAndEnabled, inline for the frame's loops.
+    static bool activeAndEnabled(const Component& c) {
+        return c.enabled_ && !c.destroyed_ && c.gameObject().activeInHierarchy();
+    }
     // Every live component that is a T, in scene order, rebuilt when components come or go.
     template <class T> const std::vector<Component*>& ofType() const {
         static const std::size_t id = nextTypeSlot();
@@ -181,6 +190,9 @@ class World {
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
+    std::vector<Component*> updaters_, fixedUpdaters_;
+    std::uint64_t callersAt_ = ~std::uint64_t{0}; // the generation the lists were made at
+    std::vector<Component*> unstarted_;           // in scene order
     std::vector<RoutineEntry> routines_;
     std::vector<InvokeEntry> invokes_;
     struct TypeSlot {
