@@ -39,8 +39,8 @@ std::uint8_t channelsOf(const AudioClip& clip) {
 }
 
 // Adds n frames of 16-bit samples of C channels to interleaved stereo `o`, at gain base + dg * k
-// for frame k. A sample is made a float first and then scaled, as a
-// float clip's would be, so a clip sounds the same to the bit whichever way it is held.
+// for frame k. Each sample becomes a float (exactly: s / 32768) before the gain multiplies it,
+// so the sum is the same to the bit as mixing float samples of the same values.
 template <int C>
 void addFrames(const std::int16_t* __restrict in, float* __restrict o, int n, float base, float dg) {
     if (dg == 0.0f) {
