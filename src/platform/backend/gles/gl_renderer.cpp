@@ -1,5 +1,6 @@
 #include "platform/backend/gles/gl_renderer.h"
 
+#include "platform/backend/gles/drawn_scale.h"
 #include "platform/backend/gles/mesh_visibility.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/ui_text.h"
@@ -38,7 +39,9 @@ struct GlTexture : GpuResource {
         if (auto t = trash.lock()) t->textures.push_back(id);
     }
     GLuint id;
-    int wrap = -1; // the wrap mode last set on it
+    int width = 0, height = 0; // as uploaded
+    int wrap = -1;             // the wrap mode last set on it
+    int minFilter = GL_LINEAR_MIPMAP_NEAREST;
     std::weak_ptr<GlRenderer::Trash> trash;
 };
 
@@ -82,6 +85,20 @@ void main() {
 }
 )";
 
+// For meshes in plain white (most of them): the texture as it is, which multiplying by
+// white would give too, for less work per pixel.
+const char* kPlainFragmentShader = R"(
+precision mediump float;
+uniform sampler2D uTexture;
+varying vec2 vUV;
+void main() {
+    gl_FragColor = texture2D(uTexture, vUV);
+}
+)";
+
+// The attributes' places, the same in both programs.
+constexpr GLuint kPosition = 0, kUV = 1, kColor = 2;
+
 GLuint compile(GLenum kind, const char* source, std::string& reason) {
     GLuint s = glCreateShader(kind);
     glShaderSource(s, 1, &source, nullptr);
@@ -96,6 +113,41 @@ GLuint compile(GLenum kind, const char* source, std::string& reason) {
         return 0;
     }
     return s;
+}
+
+bool link(const char* fragmentSource, GlRenderer::Program& out, std::string& reason) {
+    GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, reason);
+    if (!vs) return false;
+    GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource, reason);
+    if (!fs) {
+        glDeleteShader(vs);
+        return false;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glBindAttribLocation(p, kPosition, "aPosition");
+    glBindAttribLocation(p, kUV, "aUV");
+    glBindAttribLocation(p, kColor, "aColor");
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[512] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        reason = std::string("shaders do not link: ") + log;
+        glDeleteProgram(p);
+        return false;
+    }
+    out.id = p;
+    out.uMatrix = glGetUniformLocation(p, "uMatrix");
+    out.uUVTransform = glGetUniformLocation(p, "uUVTransform");
+    out.uColor = glGetUniformLocation(p, "uColor");
+    glUseProgram(p);
+    glUniform1i(glGetUniformLocation(p, "uTexture"), 0);
+    return true;
 }
 
 Vec4 premultiplied(const Vec4& c) {
@@ -124,18 +176,19 @@ std::shared_ptr<Texture> makeDot() {
 GlRenderer::GlRenderer() : id_(nextContextId()), trash_(std::make_shared<Trash>()) {}
 
 GlRenderer::~GlRenderer() {
-    if (!program_) return;
+    if (!general_.id) return;
     // Our own textures' GPU objects go back to the trash as they are released.
     white_.reset();
     dot_.reset();
     freeTrash();
     glDeleteBuffers(1, &dynamicBuffer_);
     glDeleteBuffers(1, &quadIndexBuffer_);
-    glDeleteProgram(program_);
+    glDeleteProgram(general_.id);
+    glDeleteProgram(plain_.id);
 }
 
 bool GlRenderer::init(std::string& reason) {
-    if (program_) return true;
+    if (general_.id) return true;
     releaseLargeBuffersPromptly();
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     if (!version) {
@@ -149,36 +202,11 @@ bool GlRenderer::init(std::string& reason) {
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     limits_.maxSize = std::max(64, int(maxSize));
 
-    GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, reason);
-    if (!vs) return false;
-    GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader, reason);
-    if (!fs) {
-        glDeleteShader(vs);
+    if (!link(kFragmentShader, general_, reason) || !link(kPlainFragmentShader, plain_, reason)) {
+        glDeleteProgram(general_.id);
+        general_ = {};
         return false;
     }
-    GLuint p = glCreateProgram();
-    glAttachShader(p, vs);
-    glAttachShader(p, fs);
-    glLinkProgram(p);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[512] = {};
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        reason = std::string("shaders do not link: ") + log;
-        glDeleteProgram(p);
-        return false;
-    }
-    program_ = p;
-    aPosition_ = glGetAttribLocation(p, "aPosition");
-    aUV_ = glGetAttribLocation(p, "aUV");
-    aColor_ = glGetAttribLocation(p, "aColor");
-    uMatrix_ = glGetUniformLocation(p, "uMatrix");
-    uUVTransform_ = glGetUniformLocation(p, "uUVTransform");
-    uColor_ = glGetUniformLocation(p, "uColor");
-    uTexture_ = glGetUniformLocation(p, "uTexture");
 
     std::vector<std::uint16_t> quads(size_t(kMaxQuads) * 6);
     for (int q = 0; q < kMaxQuads; ++q) {
@@ -228,32 +256,42 @@ unsigned GlRenderer::upload(const Texture& t, PreparedTexture& p) {
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    t.gpu = std::make_shared<GlTexture>(id_, name, trash_);
+    auto gt = std::make_shared<GlTexture>(id_, name, trash_);
+    gt->width = p.levels.front().width;
+    gt->height = p.levels.front().height;
+    t.gpu = std::move(gt);
     t.releasePixels(); // the GPU has them now
     ++stats_.textureUploads;
     return name;
 }
 
-unsigned GlRenderer::textureFor(const Texture* t, Wrap wrap) {
+GpuResource* GlRenderer::textureFor(const Texture* t, Wrap wrap) {
     if (!t) t = white_.get();
     auto* gt = dynamic_cast<GlTexture*>(t->gpu.get());
-    GLuint name = 0;
     if (gt && gt->context == id_) {
-        name = gt->id;
-        glBindTexture(GL_TEXTURE_2D, name);
+        glBindTexture(GL_TEXTURE_2D, gt->id);
     } else {
         PreparedTexture p;
         if (!prepareTexture(*t, limits_, p)) return textureFor(white_.get(), wrap); // nothing to show: white
-        name = upload(*t, p);
+        upload(*t, p);
         gt = static_cast<GlTexture*>(t->gpu.get());
     }
     const int w = static_cast<int>(wrap);
     if (gt->wrap != w) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap == Wrap::Sideways ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S,
+                        wrap == Wrap::Sideways ? GL_REPEAT : GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         gt->wrap = w;
     }
-    return name;
+    return gt;
+}
+
+void GlRenderer::useMipmaps(GpuResource* texture, bool on) {
+    auto* gt = static_cast<GlTexture*>(texture);
+    const int filter = on ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR;
+    if (gt->minFilter == filter) return;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    gt->minFilter = filter;
 }
 
 void GlRenderer::bindMesh(const Mesh& m, int& indexCount) {
@@ -274,8 +312,8 @@ void GlRenderer::bindMesh(const Mesh& m, int& indexCount) {
         glBindBuffer(GL_ARRAY_BUFFER, gm->vbo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gm->ibo);
     }
-    glVertexAttribPointer(GLuint(aPosition_), 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
-    glVertexAttribPointer(GLuint(aUV_), 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+    glVertexAttribPointer(kUV, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           reinterpret_cast<const void*>(sizeof(Vec3)));
     indexCount = gm->count;
 }
@@ -285,26 +323,38 @@ void GlRenderer::drawMesh(const MeshDraw& d, const Mat4& viewProj) {
     const Material& m = *d.material;
     int count = 0;
     bindMesh(*d.mesh, count);
-    textureFor(m.mainTexture.get(), Wrap::Sideways);
-    const Mat4 mvp = viewProj * d.model;
-    glUniformMatrix4fv(uMatrix_, 1, GL_FALSE, glm::value_ptr(mvp));
-    glUniform4f(uUVTransform_, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
-                m.mainTextureOffset.y);
+    auto* gt = static_cast<GlTexture*>(textureFor(m.mainTexture.get(), Wrap::Sideways));
+    // Where the screen shows the texture at about its own size or larger, its mipmaps would
+    // give level 0 anyway.
+    useMipmaps(gt, !(texelsPerPixel(d, viewProj, viewport_, {float(gt->width), float(gt->height)}) <=
+                     kBilinearEnoughBelow));
     Vec4 c = m.color;
     if (!m.transparent()) c.w = 1;
     c = premultiplied(c);
-    glUniform4f(uColor_, c.x, c.y, c.z, c.w);
+    const bool white = c == Vec4(1, 1, 1, 1);
+    use(white ? plain_ : general_);
+    const Mat4 mvp = viewProj * d.model;
+    glUniformMatrix4fv(current_->uMatrix, 1, GL_FALSE, glm::value_ptr(mvp));
+    glUniform4f(current_->uUVTransform, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
+                m.mainTextureOffset.y);
+    if (!white) glUniform4f(current_->uColor, c.x, c.y, c.z, c.w);
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, nullptr);
     ++stats_.drawCalls;
+}
+
+void GlRenderer::use(const Program& p) {
+    if (current_ == &p) return;
+    glUseProgram(p.id);
+    current_ = &p;
 }
 
 void GlRenderer::useDynamicLayout() {
     glBindBuffer(GL_ARRAY_BUFFER, dynamicBuffer_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer_);
-    glVertexAttribPointer(GLuint(aPosition_), 3, GL_FLOAT, GL_FALSE, sizeof(DynVertex), nullptr);
-    glVertexAttribPointer(GLuint(aUV_), 2, GL_FLOAT, GL_FALSE, sizeof(DynVertex),
+    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(DynVertex), nullptr);
+    glVertexAttribPointer(kUV, 2, GL_FLOAT, GL_FALSE, sizeof(DynVertex),
                           reinterpret_cast<const void*>(3 * sizeof(float)));
-    glVertexAttribPointer(GLuint(aColor_), 4, GL_FLOAT, GL_FALSE, sizeof(DynVertex),
+    glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, sizeof(DynVertex),
                           reinterpret_cast<const void*>(5 * sizeof(float)));
 }
 
@@ -318,12 +368,13 @@ void GlRenderer::flushDynamic() {
 }
 
 void GlRenderer::drawParticles(const ParticleSystem& ps, const DrawList& list, const Mat4& viewProj) {
-    glUniformMatrix4fv(uMatrix_, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform4f(uUVTransform_, 1, 1, 0, 0);
-    glUniform4f(uColor_, 1, 1, 1, 1);
-    glEnableVertexAttribArray(GLuint(aColor_));
+    use(general_);
+    glUniformMatrix4fv(current_->uMatrix, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform4f(current_->uUVTransform, 1, 1, 0, 0);
+    glUniform4f(current_->uColor, 1, 1, 1, 1);
+    glEnableVertexAttribArray(kColor);
     useDynamicLayout();
-    textureFor(ps.texture ? ps.texture.get() : dot_.get(), Wrap::Clamp);
+    useMipmaps(textureFor(ps.texture ? ps.texture.get() : dot_.get(), Wrap::Clamp), true);
     const Vec3 right = list.view.right, up = list.view.up;
     for (const auto& p : ps.particles()) {
         const float h = ps.sizeOf(p) * 0.5f;
@@ -341,24 +392,25 @@ void GlRenderer::drawParticles(const ParticleSystem& ps, const DrawList& list, c
         if (dyn_.size() >= size_t(kMaxQuads) * 4) flushDynamic();
     }
     flushDynamic();
-    glDisableVertexAttribArray(GLuint(aColor_));
-    glVertexAttrib4f(GLuint(aColor_), 1, 1, 1, 1);
+    glDisableVertexAttribArray(kColor);
+    glVertexAttrib4f(kColor, 1, 1, 1, 1);
 }
 
 void GlRenderer::drawUI(const DrawList& list, int width, int height) {
     if (list.ui.empty()) return;
     const Mat4 ortho = glm::ortho(0.0f, float(width), 0.0f, float(height), -1.0f, 1.0f);
-    glUniformMatrix4fv(uMatrix_, 1, GL_FALSE, glm::value_ptr(ortho));
-    glUniform4f(uUVTransform_, 1, 1, 0, 0);
-    glUniform4f(uColor_, 1, 1, 1, 1);
-    glEnableVertexAttribArray(GLuint(aColor_));
+    use(general_);
+    glUniformMatrix4fv(current_->uMatrix, 1, GL_FALSE, glm::value_ptr(ortho));
+    glUniform4f(current_->uUVTransform, 1, 1, 0, 0);
+    glUniform4f(current_->uColor, 1, 1, 1, 1);
+    glEnableVertexAttribArray(kColor);
     useDynamicLayout();
 
     const Texture* bound = nullptr;
     auto quad = [&](const Texture* tex, Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, const Vec4& c) {
         if (tex != bound || dyn_.size() >= size_t(kMaxQuads) * 4) {
             flushDynamic();
-            textureFor(tex, Wrap::Clamp);
+            useMipmaps(textureFor(tex, Wrap::Clamp), true);
             bound = tex;
         }
         dyn_.push_back({min.x, min.y, 0, uvMin.x, uvMin.y, c.x, c.y, c.z, c.w});
@@ -378,16 +430,17 @@ void GlRenderer::drawUI(const DrawList& list, int width, int height) {
         }
     }
     flushDynamic();
-    glDisableVertexAttribArray(GLuint(aColor_));
-    glVertexAttrib4f(GLuint(aColor_), 1, 1, 1, 1);
+    glDisableVertexAttribArray(kColor);
+    glVertexAttrib4f(kColor, 1, 1, 1, 1);
 }
 
 void GlRenderer::render(const DrawList& list, int width, int height) {
-    if (!program_) return;
+    if (!general_.id) return;
     freeTrash();
     stats_.drawCalls = 0;
     width = std::max(width, 1);
     height = std::max(height, 1);
+    viewport_ = {float(width), float(height)};
     glViewport(0, 0, width, height);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
@@ -396,13 +449,13 @@ void GlRenderer::render(const DrawList& list, int width, int height) {
     glClearColor(clear.x, clear.y, clear.z, clear.w);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    glUseProgram(program_);
+    current_ = nullptr;
+    use(general_);
     glActiveTexture(GL_TEXTURE0);
-    glUniform1i(uTexture_, 0);
-    glEnableVertexAttribArray(GLuint(aPosition_));
-    glEnableVertexAttribArray(GLuint(aUV_));
-    glDisableVertexAttribArray(GLuint(aColor_));
-    glVertexAttrib4f(GLuint(aColor_), 1, 1, 1, 1);
+    glEnableVertexAttribArray(kPosition);
+    glEnableVertexAttribArray(kUV);
+    glDisableVertexAttribArray(kColor);
+    glVertexAttrib4f(kColor, 1, 1, 1, 1);
 
     const Mat4 viewProj = list.view.projection * list.view.view;
     // The layers of this game lie one behind the other, and the list draws them far to near:

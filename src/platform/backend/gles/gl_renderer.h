@@ -9,8 +9,10 @@
 //
 // Textures and meshes are uploaded once, on first use, and freed when they go away. Textures
 // get mipmaps (made on the CPU, see texture_upload.h) and are sampled bilinearly from the
-// nearest level. A
-// non-power-of-two texture is resized at upload on a GPU without the npot extension.
+// nearest level; a mesh that the screen shows at about its texture's size or larger samples
+// level 0 alone, which gives the same pixels for less work (drawn_scale.h). Meshes in plain
+// white skip the colour multiply. A non-power-of-two texture is resized at upload on a GPU
+// without the npot extension.
 //
 //   GlRenderer gl;                       // a GL ES 2 context must be current
 //   std::string why;
@@ -47,7 +49,7 @@ class GlRenderer {
 
     // Compiles the shaders and makes the fixed buffers; false with the reason on failure.
     bool init(std::string& reason);
-    bool ready() const { return program_ != 0; }
+    bool ready() const { return general_.id != 0; }
     void setFont(std::shared_ptr<const Font> font) { font_ = std::move(font); }
     const Font* font() const { return font_.get(); }
 
@@ -56,6 +58,10 @@ class GlRenderer {
     const Stats& stats() const { return stats_; }
 
     struct Trash; // GPU objects whose owner went away, freed at the next frame
+    struct Program {
+        unsigned id = 0;
+        int uMatrix = -1, uUVTransform = -1, uColor = -1;
+    };
 
   private:
     struct DynVertex {
@@ -66,7 +72,10 @@ class GlRenderer {
     enum class Wrap { Sideways, Clamp };
 
     void freeTrash();
-    unsigned textureFor(const Texture* t, Wrap wrap);
+    // Binds the texture (uploading it first if need be); the renderer's GPU copy of it.
+    GpuResource* textureFor(const Texture* t, Wrap wrap);
+    // Mipmapped or plain bilinear filtering, for the bound texture.
+    void useMipmaps(GpuResource* texture, bool on);
     unsigned upload(const Texture& t, PreparedTexture& prepared);
 
     void bindMesh(const Mesh& m, int& indexCount);
@@ -74,6 +83,7 @@ class GlRenderer {
     void drawParticles(const ParticleSystem& ps, const DrawList& list, const Mat4& viewProj);
     void drawUI(const DrawList& list, int width, int height);
     void flushDynamic();
+    void use(const Program& p);
     void useDynamicLayout();
 
     std::uint64_t id_;
@@ -81,10 +91,11 @@ class GlRenderer {
     std::shared_ptr<const Font> font_;
     std::shared_ptr<Texture> white_, dot_;
     TextureLimits limits_;
-    unsigned program_ = 0;
-    int aPosition_ = -1, aUV_ = -1, aColor_ = -1;
-    int uMatrix_ = -1, uUVTransform_ = -1, uColor_ = -1, uTexture_ = -1;
+    Program general_; // texture x vertex colour x colour
+    Program plain_;   // the texture alone, for meshes in white
+    const Program* current_ = nullptr;
     unsigned dynamicBuffer_ = 0, quadIndexBuffer_ = 0;
+    Vec2 viewport_{1, 1};
     std::vector<DynVertex> dyn_;
     std::vector<GlyphQuad> glyphs_;
     Stats stats_;
