@@ -9,6 +9,7 @@
 #include "platform/render/view.h"
 #include "platform/world.h"
 
+#include <GLES2/gl2.h>
 #include <SDL2/SDL.h>
 #include <stb/stb_image.h>
 
@@ -346,6 +347,10 @@ bool DesktopDriver::frame(const Hooks& hooks) {
     }
     gl_->render(list_, w, h);
     SDL_GL_SwapWindow(sdlWindow(window_));
+    // A window's swap hands the frame to the GPU; an offscreen surface's swap does nothing,
+    // and a software GL then keeps every frame's commands queued (tens of megabytes) until
+    // its queue is full. The flush hands each frame over as it is done, wherever it shows.
+    glFlush();
     pace();
     if (presented_++ == 0) {
         firstPresent_ = std::chrono::steady_clock::now();
