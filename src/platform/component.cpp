@@ -13,6 +13,15 @@ World& Component::world() const {
     return object_->world();
 }
 
+void Component::update() {
+    updates_ = false;
+    if (object_) world().dropCallers();
+}
+void Component::fixedUpdate() {
+    fixedUpdates_ = false;
+    if (object_) world().dropCallers();
+}
+
 bool Component::call(std::string_view name, const CallArg& arg) {
     for (const Callable& c : callables())
         if (c.name == name) return c.invoke(*this, arg);

@@ -36,8 +36,10 @@ class Component {
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void update() {}
-    virtual void fixedUpdate() {}
+    // The defaults do nothing; the first call of one tells the world that this component
+    // needs no more of those calls, so that frames walk only the components that use them.
+    virtual void update();
+    virtual void fixedUpdate();
     virtual void onTriggerEnter(Collider&) {}
     virtual void onDisable() {}
     virtual void onApplicationQuit() {}
@@ -76,6 +78,8 @@ class Component {
     bool started_ = false;
     bool live_ = false; // onEnable delivered and not yet onDisable
     bool destroyed_ = false;
+    bool updates_ = true;      // until the default update() runs
+    bool fixedUpdates_ = true; // until the default fixedUpdate() runs
 };
 
 } // namespace platform

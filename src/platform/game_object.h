@@ -9,6 +9,7 @@
 #include "platform/call.h"
 #include "platform/transform.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,7 +33,14 @@ class GameObject {
     void setTag(std::string t) { tag_ = std::move(t); }
 
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    // Remembered until an object anywhere is (de)activated or moved in the tree.
+    bool activeInHierarchy() const {
+        if (activeStamp_ != s_treeStamp) {
+            activeInTree_ = walkActive();
+            activeStamp_ = s_treeStamp;
+        }
+        return activeInTree_;
+    }
     void setActive(bool on);
 
     GameObject* parent() const { return parent_; }
@@ -96,6 +104,11 @@ class GameObject {
   private:
     friend class World;
     static bool isGone(const Component& c);
+    bool walkActive() const;
+
+    // Counts the changes of activity and parenthood of every object (the world runs on one
+    // thread); a remembered activeInHierarchy holds while it stays the same.
+    inline static std::uint64_t s_treeStamp = 1;
     void propagateActive(bool wasActive);
 
     World& world_;
@@ -106,6 +119,8 @@ class GameObject {
     std::vector<GameObject*> children_;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    mutable std::uint64_t activeStamp_ = 0;
+    mutable bool activeInTree_ = true;
 };
 
 } // namespace platform

@@ -11,7 +11,8 @@ float wrapDegrees(float degrees) {
 
 double wrapDegrees(double degrees) {
     if (!std::isfinite(degrees)) return 0.0;
-    double r = std::fmod(degrees, 360.0);
+    // Within one turn either way fmod gives the angle itself (it is exact); it is slow.
+    double r = degrees > -360.0 && degrees < 360.0 ? degrees : std::fmod(degrees, 360.0);
     if (r < 0) r += 360.0;
     if (r >= 360.0) r = 0.0; // -1e-20 + 360 rounds to 360
     return r;
@@ -50,22 +51,6 @@ Vec3 toEuler(const Quat& qIn) {
     return Vec3{deg(x), deg(y), deg(z)};
 }
 
-Vec3 rotate(const Quat& q, const Vec3& v) {
-    return q * v;
-}
-Vec3 cross(const Vec3& a, const Vec3& b) {
-    return glm::cross(a, b);
-}
-float dot(const Vec3& a, const Vec3& b) {
-    return glm::dot(a, b);
-}
-float length(const Vec3& v) {
-    return glm::length(v);
-}
-float length(const Vec2& v) {
-    return glm::length(v);
-}
-
 Quat slerp(const Quat& a, const Quat& b, float t) {
     t = glm::clamp(t, 0.0f, 1.0f);
     Quat bb = b;
@@ -88,13 +73,6 @@ Quat lookRotation(const Vec3& forward, const Vec3& up) {
     m[1] = u;
     m[2] = f;
     return glm::normalize(glm::quat_cast(m));
-}
-
-bool isFinite(const Vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-bool isFinite(const Vec2& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y);
 }
 
 } // namespace platform

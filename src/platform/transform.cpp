@@ -12,17 +12,23 @@ Transform* Transform::parent() const {
 }
 
 void Transform::setLocalPosition(const Vec3& p) {
-    if (isFinite(p)) localPosition_ = p;
+    if (!isFinite(p)) return;
+    localPosition_ = p;
+    touch();
 }
 
 void Transform::setLocalRotation(const Quat& q) {
     if (std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w) &&
-        glm::dot(q, q) > 1e-12f)
+        glm::dot(q, q) > 1e-12f) {
         localRotation_ = glm::normalize(q);
+        touch();
+    }
 }
 
 void Transform::setLocalScale(const Vec3& s) {
-    if (isFinite(s)) localScale_ = s;
+    if (!isFinite(s)) return;
+    localScale_ = s;
+    touch();
 }
 
 Mat4 Transform::localMatrix() const {
@@ -32,12 +38,22 @@ Mat4 Transform::localMatrix() const {
 }
 
 Mat4 Transform::localToWorldMatrix() const {
-    const Transform* p = parent();
-    return p ? p->localToWorldMatrix() * localMatrix() : localMatrix();
+    const std::uint64_t now = chainStamp();
+    if (worldAt_ != now) {
+        const Transform* p = parent();
+        world_ = p ? p->localToWorldMatrix() * localMatrix() : localMatrix();
+        worldAt_ = now;
+    }
+    return world_;
 }
 
 Mat4 Transform::worldToLocalMatrix() const {
-    return glm::inverse(localToWorldMatrix());
+    const std::uint64_t now = chainStamp();
+    if (inverseAt_ != now) {
+        inverse_ = glm::inverse(localToWorldMatrix());
+        inverseAt_ = now;
+    }
+    return inverse_;
 }
 
 Vec3 Transform::position() const {
@@ -51,6 +67,7 @@ void Transform::setPosition(const Vec3& world) {
     const Transform* p = parent();
     if (!p) {
         localPosition_ = world;
+        touch();
         return;
     }
     setLocalPosition(Vec3(p->worldToLocalMatrix() * Vec4(world, 1.0f)));
@@ -58,7 +75,13 @@ void Transform::setPosition(const Vec3& world) {
 
 Quat Transform::rotation() const {
     const Transform* p = parent();
-    return p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
+    if (!p) return localRotation_;
+    const std::uint64_t now = chainStamp();
+    if (rotationAt_ != now) {
+        rotation_ = glm::normalize(p->rotation() * localRotation_);
+        rotationAt_ = now;
+    }
+    return rotation_;
 }
 
 void Transform::setRotation(const Quat& q) {

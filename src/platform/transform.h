@@ -8,6 +8,9 @@
 
 #include "platform/math.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace platform {
 
 class GameObject;
@@ -22,7 +25,10 @@ class Transform {
     const Vec3& localPosition() const { return localPosition_; }
     void setLocalPosition(const Vec3& p);
     // The same for a caller that knows `p` is finite (tweens between finite ends), in place.
-    void assignLocalPosition(const Vec3& p) { localPosition_ = p; }
+    void assignLocalPosition(const Vec3& p) {
+        localPosition_ = p;
+        touch();
+    }
     const Quat& localRotation() const { return localRotation_; }
     void setLocalRotation(const Quat& q);
     Vec3 localEulerAngles() const { return toEuler(localRotation_); }
@@ -47,14 +53,35 @@ class Transform {
     void translateWorld(const Vec3& v) { setPosition(position() + v); }
 
     Mat4 localMatrix() const;
+    // The world values are remembered until this transform or one above it changes.
     Mat4 localToWorldMatrix() const;
     Mat4 worldToLocalMatrix() const;
 
+    // Grows whenever this transform or one above it changes (or the object is given another
+    // parent): what was derived from the world place holds while it stays the same.
+    std::uint64_t chainStamp() const {
+        std::uint64_t s = stamp_;
+        for (const Transform* p = parent(); p; p = p->parent())
+            s = std::max(s, p->stamp_);
+        return s;
+    }
+    // Called when the object gets another parent.
+    void touch() { stamp_ = ++s_stamp; }
+
   private:
+    // Counts the changes of every transform (the world runs on one thread).
+    inline static std::uint64_t s_stamp = 0;
+
     GameObject& owner_;
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_ = kIdentity;
     Vec3 localScale_{1, 1, 1};
+    std::uint64_t stamp_ = ++s_stamp;
+    // Remembered world values, each with the chain stamp it was derived at (0: none yet).
+    mutable std::uint64_t worldAt_ = 0, inverseAt_ = 0, rotationAt_ = 0;
+    mutable Mat4 world_{1.0f};
+    mutable Mat4 inverse_{1.0f};
+    mutable Quat rotation_ = kIdentity;
 };
 
 } // namespace platform
