@@ -1,6 +1,7 @@
 #include "platform/backend/gles/gl_renderer.h"
 
 #include "platform/backend/gles/mesh_visibility.h"
+#include "platform/backend/gles/texture_detail.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/ui_text.h"
 
@@ -38,7 +39,8 @@ struct GlTexture : GpuResource {
         if (auto t = trash.lock()) t->textures.push_back(id);
     }
     GLuint id;
-    int wrap = -1; // the wrap mode last set on it
+    int wrap = -1;      // the wrap mode last set on it
+    int firstLevel = 0; // the level of the whole mip chain that its level 0 is
     std::weak_ptr<GlRenderer::Trash> trash;
 };
 
@@ -234,22 +236,37 @@ unsigned GlRenderer::upload(const Texture& t, PreparedTexture& p) {
     return name;
 }
 
-unsigned GlRenderer::textureFor(const Texture* t, Wrap wrap) {
+int GlRenderer::finestLevelFor(const Texture* t, float texelsPerPixelAtFullSize) const {
+    if (!t || t->width <= 0 || t->height <= 0) return 0;
+    // GL measures texels on level 0 as uploaded, which a GPU's limits may have resized (the
+    // lesser factor, so as not to leave out a level that shows).
+    int w = 0, h = 0;
+    levelZeroSize(t->width, t->height, limits_, w, h);
+    const float resized = std::min(float(w) / float(t->width), float(h) / float(t->height));
+    return finestLevelShown(texelsPerPixelAtFullSize * resized);
+}
+
+unsigned GlRenderer::textureFor(const Texture* t, Wrap wrap, int finest) {
     if (!t) t = white_.get();
     auto* gt = dynamic_cast<GlTexture*>(t->gpu.get());
     GLuint name = 0;
-    if (gt && gt->context == id_) {
+    if (gt && gt->context == id_ && gt->firstLevel <= finest) {
         name = gt->id;
         glBindTexture(GL_TEXTURE_2D, name);
     } else {
+        // Not here yet, or without the levels this draw shows: the texture it had goes to
+        // the trash with its old GPU object.
         PreparedTexture p;
-        if (!prepareTexture(*t, limits_, p)) return textureFor(white_.get(), wrap); // nothing to show: white
+        if (!prepareTexture(*t, limits_, p, finest))
+            return textureFor(white_.get(), wrap); // nothing to show: white
         name = upload(*t, p);
         gt = static_cast<GlTexture*>(t->gpu.get());
+        gt->firstLevel = p.firstLevel;
     }
     const int w = static_cast<int>(wrap);
     if (gt->wrap != w) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap == Wrap::Sideways ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S,
+                        wrap == Wrap::Sideways ? GL_REPEAT : GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         gt->wrap = w;
     }
@@ -285,7 +302,11 @@ void GlRenderer::drawMesh(const MeshDraw& d, const Mat4& viewProj) {
     const Material& m = *d.material;
     int count = 0;
     bindMesh(*d.mesh, count);
-    textureFor(m.mainTexture.get(), Wrap::Sideways);
+    const Texture* tex = m.mainTexture.get();
+    const int finest = tex ? finestLevelFor(tex, meshTexelsPerPixel(d, viewProj, float(width_),
+                                                                    float(height_), tex->width, tex->height))
+                           : 0;
+    textureFor(tex, Wrap::Sideways, finest);
     const Mat4 mvp = viewProj * d.model;
     glUniformMatrix4fv(uMatrix_, 1, GL_FALSE, glm::value_ptr(mvp));
     glUniform4f(uUVTransform_, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
@@ -355,11 +376,14 @@ void GlRenderer::drawUI(const DrawList& list, int width, int height) {
     useDynamicLayout();
 
     const Texture* bound = nullptr;
-    auto quad = [&](const Texture* tex, Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, const Vec4& c) {
-        if (tex != bound || dyn_.size() >= size_t(kMaxQuads) * 4) {
+    int boundLevel = 0;
+    auto quad = [&](const Texture* tex, Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, const Vec4& c,
+                    int finest = 0) {
+        if (tex != bound || finest < boundLevel || dyn_.size() >= size_t(kMaxQuads) * 4) {
             flushDynamic();
-            textureFor(tex, Wrap::Clamp);
+            textureFor(tex, Wrap::Clamp, finest);
             bound = tex;
+            boundLevel = finest;
         }
         dyn_.push_back({min.x, min.y, 0, uvMin.x, uvMin.y, c.x, c.y, c.z, c.w});
         dyn_.push_back({max.x, min.y, 0, uvMax.x, uvMin.y, c.x, c.y, c.z, c.w});
@@ -369,7 +393,9 @@ void GlRenderer::drawUI(const DrawList& list, int width, int height) {
     for (const UIDraw& d : list.ui) {
         const Vec4 c = premultiplied(d.color);
         if (d.kind == UIDraw::Kind::Image) {
-            quad(d.texture ? d.texture : white_.get(), d.rect.min, d.rect.max, {0, 0}, {1, 1}, c);
+            const Texture* tex = d.texture ? d.texture : white_.get();
+            quad(tex, d.rect.min, d.rect.max, {0, 0}, {1, 1}, c,
+                 finestLevelFor(tex, rectTexelsPerPixel(d.rect.max - d.rect.min, tex->width, tex->height)));
         } else if (font_ && d.text) {
             glyphs_.clear();
             font_->layout(d.text->text, d.text->fontSize * d.scale, d.rect, d.text->alignment, glyphs_);
@@ -388,6 +414,8 @@ void GlRenderer::render(const DrawList& list, int width, int height) {
     stats_.drawCalls = 0;
     width = std::max(width, 1);
     height = std::max(height, 1);
+    width_ = width;
+    height_ = height;
     glViewport(0, 0, width, height);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);

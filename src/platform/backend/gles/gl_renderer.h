@@ -9,7 +9,8 @@
 //
 // Textures and meshes are uploaded once, on first use, and freed when they go away. Textures
 // get mipmaps (made on the CPU, see texture_upload.h) and are sampled bilinearly from the
-// nearest level. A
+// nearest level; the levels finer than any draw shows so far are left out (texture_detail.h),
+// and uploaded when a draw first shows them (a window made larger, a picture come closer). A
 // non-power-of-two texture is resized at upload on a GPU without the npot extension.
 //
 //   GlRenderer gl;                       // a GL ES 2 context must be current
@@ -66,7 +67,10 @@ class GlRenderer {
     enum class Wrap { Sideways, Clamp };
 
     void freeTrash();
-    unsigned textureFor(const Texture* t, Wrap wrap);
+    // Binds the texture, uploading it first, or again with finer levels when this draw shows
+    // finer ones than it has (`finest`, see texture_detail.h).
+    unsigned textureFor(const Texture* t, Wrap wrap, int finest = 0);
+    int finestLevelFor(const Texture* t, float texelsPerPixelAtFullSize) const;
     unsigned upload(const Texture& t, PreparedTexture& prepared);
 
     void bindMesh(const Mesh& m, int& indexCount);
@@ -88,6 +92,7 @@ class GlRenderer {
     std::vector<DynVertex> dyn_;
     std::vector<GlyphQuad> glyphs_;
     Stats stats_;
+    int width_ = 1, height_ = 1; // of the frame being drawn
 };
 
 } // namespace platform::gles
