@@ -237,13 +237,16 @@ unsigned GlRenderer::upload(const Texture& t, PreparedTexture& p) {
 }
 
 int GlRenderer::finestLevelFor(const Texture* t, float texelsPerPixelAtFullSize) const {
-    if (!t || t->width <= 0 || t->height <= 0) return 0;
-    // GL measures texels on level 0 as uploaded, which a GPU's limits may have resized (the
-    // lesser factor, so as not to leave out a level that shows).
-    int w = 0, h = 0;
-    levelZeroSize(t->width, t->height, limits_, w, h);
-    const float resized = std::min(float(w) / float(t->width), float(h) / float(t->height));
-    return finestLevelShown(texelsPerPixelAtFullSize * resized);
+    return t ? finestLevelShown(*t, texelsPerPixelAtFullSize, limits_) : 0;
+}
+
+void GlRenderer::prepareAhead(const Texture* t, PreparedTexture prepared) {
+    if (t && !prepared.levels.empty()) ahead_.emplace_back(t, std::move(prepared));
+}
+
+void GlRenderer::dropPreparedAhead() {
+    ahead_.clear();
+    ahead_.shrink_to_fit();
 }
 
 unsigned GlRenderer::textureFor(const Texture* t, Wrap wrap, int finest) {
@@ -257,7 +260,13 @@ unsigned GlRenderer::textureFor(const Texture* t, Wrap wrap, int finest) {
         // Not here yet, or without the levels this draw shows: the texture it had goes to
         // the trash with its old GPU object.
         PreparedTexture p;
-        if (!prepareTexture(*t, limits_, p, finest))
+        const auto ready =
+            std::find_if(ahead_.begin(), ahead_.end(), [t](const auto& a) { return a.first == t; });
+        if (ready != ahead_.end()) {
+            if (ready->second.firstLevel <= finest) p = std::move(ready->second);
+            ahead_.erase(ready);
+        }
+        if (p.levels.empty() && !prepareTexture(*t, limits_, p, finest))
             return textureFor(white_.get(), wrap); // nothing to show: white
         name = upload(*t, p);
         gt = static_cast<GlTexture*>(t->gpu.get());
@@ -457,6 +466,7 @@ void GlRenderer::render(const DrawList& list, int width, int height) {
     glDisable(GL_DEPTH_TEST);
     drawUI(list, width, height);
     glDepthMask(GL_TRUE);
+    if (!ahead_.empty()) dropPreparedAhead();
 }
 
 } // namespace platform::gles

@@ -50,6 +50,11 @@ class GlRenderer {
     bool init(std::string& reason);
     bool ready() const { return program_ != 0; }
     void setFont(std::shared_ptr<const Font> font) { font_ = std::move(font); }
+    const TextureLimits& limits() const { return limits_; }
+    // A texture made ready for upload ahead, on another thread (prepareTexture with these
+    // limits), for the next frame to upload as it first draws it; what that frame does not
+    // draw is dropped.
+    void prepareAhead(const Texture* t, PreparedTexture prepared);
     const Font* font() const { return font_.get(); }
 
     // Draws the list into the bound framebuffer of width x height pixels.
@@ -71,6 +76,7 @@ class GlRenderer {
     // finer ones than it has (`finest`, see texture_detail.h).
     unsigned textureFor(const Texture* t, Wrap wrap, int finest = 0);
     int finestLevelFor(const Texture* t, float texelsPerPixelAtFullSize) const;
+    void dropPreparedAhead();
     unsigned upload(const Texture& t, PreparedTexture& prepared);
 
     void bindMesh(const Mesh& m, int& indexCount);
@@ -91,6 +97,7 @@ class GlRenderer {
     unsigned dynamicBuffer_ = 0, quadIndexBuffer_ = 0;
     std::vector<DynVertex> dyn_;
     std::vector<GlyphQuad> glyphs_;
+    std::vector<std::pair<const Texture*, PreparedTexture>> ahead_;
     Stats stats_;
     int width_ = 1, height_ = 1; // of the frame being drawn
 };

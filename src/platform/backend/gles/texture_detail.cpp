@@ -19,6 +19,15 @@ int finestLevelShown(float texelsPerPixel) {
     return std::clamp(int(std::floor(lod + 0.5f)), 0, 30);
 }
 
+int finestLevelShown(const Texture& t, float texelsPerPixel, const TextureLimits& limits) {
+    if (t.width <= 0 || t.height <= 0) return 0;
+    // GL measures texels on level 0 as uploaded: the lesser factor of a resize, so as not to
+    // leave out a level that shows.
+    int w = 0, h = 0;
+    levelZeroSize(t.width, t.height, limits, w, h);
+    return finestLevelShown(texelsPerPixel * std::min(float(w) / float(t.width), float(h) / float(t.height)));
+}
+
 float meshTexelsPerPixel(const MeshDraw& d, const Mat4& viewProj, float viewportWidth, float viewportHeight,
                          int textureWidth, int textureHeight) {
     if (!d.mesh || d.mesh->vertices.empty() || !d.material) return 0;

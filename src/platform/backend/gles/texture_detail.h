@@ -8,6 +8,7 @@
 //   const int level = finestLevelShown(meshTexelsPerPixel(draw, viewProj, 1280, 720, 2048, 512));
 #pragma once
 
+#include "platform/backend/gles/texture_upload.h"
 #include "platform/render/draw_list.h"
 
 namespace platform::gles {
@@ -16,6 +17,10 @@ namespace platform::gles {
 // full-size picture, with a margin for rounding (0 when the figure is not positive or not
 // finite).
 int finestLevelShown(float texelsPerPixel);
+
+// The same for a texture where a pixel spans that many texels of its full-size picture, on a GPU
+// with those limits (which may resize level 0).
+int finestLevelShown(const Texture& t, float texelsPerPixel, const TextureLimits& limits);
 
 // Texels of a mesh's picture per screen pixel, the more of its two directions' (the one GL
 // picks its level by), for meshes facing the camera whose texture runs along their local x
