@@ -31,6 +31,7 @@ bool Component::call(std::string_view name, const CallArg& arg) {
 void Component::setEnabled(bool on) {
     if (on == enabled_) return;
     enabled_ = on;
+    GameObject::sceneChanged();
     if (Trace* t = object_ ? world().actionTrace() : nullptr)
         t->emit("enabled",
                 {{"object", object_->name()}, {"component", detail::typeName(typeid(*this))}, {"value", on}});

@@ -23,7 +23,7 @@ void GameObject::setActive(bool on) {
     if (Trace* t = world_.actionTrace()) t->emit("active", {{"object", name_}, {"value", on}});
     const bool was = activeInHierarchy();
     active_ = on;
-    ++s_treeStamp;
+    ++s_sceneStamp;
     propagateActive(was);
 }
 
@@ -57,7 +57,7 @@ void GameObject::setParent(GameObject* parent) {
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     }
     parent_ = parent;
-    ++s_treeStamp;
+    ++s_sceneStamp;
     transform_.touch();
     if (parent_) parent_->children_.push_back(this);
 }
@@ -83,6 +83,7 @@ void GameObject::removeComponent(Component& c) {
         c.onDisable();
     }
     c.destroyed_ = true;
+    ++s_sceneStamp;
     world_.stopRoutines(c);
     world_.cancelInvoke(c, {}, true);
     world_.sweepNeeded_ = true;

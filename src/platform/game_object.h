@@ -30,14 +30,17 @@ class GameObject {
     const std::string& name() const { return name_; }
     void setName(std::string n) { name_ = std::move(n); }
     const std::string& tag() const { return tag_; }
-    void setTag(std::string t) { tag_ = std::move(t); }
+    void setTag(std::string t) {
+        tag_ = std::move(t);
+        ++s_sceneStamp;
+    }
 
     bool activeSelf() const { return active_; }
-    // Remembered until an object anywhere is (de)activated or moved in the tree.
+    // Remembered until the scene stamp changes.
     bool activeInHierarchy() const {
-        if (activeStamp_ != s_treeStamp) {
+        if (activeStamp_ != s_sceneStamp) {
             activeInTree_ = walkActive();
-            activeStamp_ = s_treeStamp;
+            activeStamp_ = s_sceneStamp;
         }
         return activeInTree_;
     }
@@ -101,14 +104,18 @@ class GameObject {
     // Calls `name` on every component of this object that knows it; returns how many did.
     int sendMessage(std::string_view name, const CallArg& arg = {});
 
+    // Grows whenever any object is (de)activated, given another parent or tag, or any component
+    // is enabled, disabled or removed: what is derived from those holds while it stays the same.
+    static std::uint64_t sceneStamp() { return s_sceneStamp; }
+    static void sceneChanged() { ++s_sceneStamp; }
+
   private:
     friend class World;
     static bool isGone(const Component& c);
     bool walkActive() const;
 
-    // Counts the changes of activity and parenthood of every object (the world runs on one
-    // thread); a remembered activeInHierarchy holds while it stays the same.
-    inline static std::uint64_t s_treeStamp = 1;
+    // The scene stamp (the world runs on one thread).
+    inline static std::uint64_t s_sceneStamp = 1;
     void propagateActive(bool wasActive);
 
     World& world_;

@@ -4,6 +4,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
+
 namespace platform {
 
 Transform* Transform::parent() const {
@@ -11,24 +13,26 @@ Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
+std::uint64_t Transform::chainStamp() const {
+    std::uint64_t s = stamp_;
+    for (const GameObject* o = owner_.parent(); o; o = o->parent())
+        s = std::max(s, o->transform().stamp_);
+    return s;
+}
+
 void Transform::setLocalPosition(const Vec3& p) {
-    if (!isFinite(p)) return;
-    localPosition_ = p;
-    touch();
+    if (isFinite(p)) assign(localPosition_, p);
 }
 
 void Transform::setLocalRotation(const Quat& q) {
     if (std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w) &&
         glm::dot(q, q) > 1e-12f) {
-        localRotation_ = glm::normalize(q);
-        touch();
+        assign(localRotation_, glm::normalize(q));
     }
 }
 
 void Transform::setLocalScale(const Vec3& s) {
-    if (!isFinite(s)) return;
-    localScale_ = s;
-    touch();
+    if (isFinite(s)) assign(localScale_, s);
 }
 
 Mat4 Transform::localMatrix() const {
@@ -66,8 +70,7 @@ void Transform::setPosition(const Vec3& world) {
     if (!isFinite(world)) return;
     const Transform* p = parent();
     if (!p) {
-        localPosition_ = world;
-        touch();
+        assign(localPosition_, world);
         return;
     }
     setLocalPosition(Vec3(p->worldToLocalMatrix() * Vec4(world, 1.0f)));

@@ -94,6 +94,16 @@ class World {
             if (!c->destroyed_ && c->gameObject().activeInHierarchy()) f(*static_cast<T*>(c));
     }
     const std::vector<Component*>& components() const { return components_; }
+    // Counts the times components came or went.
+    std::uint64_t generation() const { return generation_; }
+    // A component found by a walk over the scene (Camera::main), kept with what it depends on:
+    // it holds while the generation and the scene stamp (GameObject::sceneStamp) stay the same.
+    struct SceneMemo {
+        std::uint64_t generation = ~std::uint64_t{0};
+        std::uint64_t scene = 0;
+        Component* found = nullptr;
+    };
+    SceneMemo& mainCameraMemo() const { return mainCamera_; }
 
     // --- life cycle --------------------------------------------------------------------
     // Ends the loading phase: every component gets awake(), then onEnable(). Components
@@ -203,6 +213,7 @@ class World {
     // world), so that the lookup is one bounds test.
     static std::size_t nextTypeSlot();
     mutable std::vector<TypeSlot> typeSlots_;
+    mutable SceneMemo mainCamera_;
     struct ReportKey {
         std::string object, name;
     };

@@ -121,6 +121,10 @@ struct Mixer::Impl {
         std::uint32_t voices = 0;
     };
     std::array<Voice, kMaxVoices> voices{};
+    // Voices from this index up are free (neither sounding nor holding a notice back), so the
+    // per-block loops stop here: a new voice takes the lowest free place, so the used ones
+    // stay together at the bottom.
+    std::uint32_t voiceEnd = 0;
     std::vector<SourceMix> mix = std::vector<SourceMix>(kMaxSources);
     float masterApplied = 1.0f;
     std::uint64_t block = 0;
@@ -272,11 +276,17 @@ struct Mixer::Impl {
         v.active = true;
         ++src.voices;
         if (main) src.mainVoice = index;
+        voiceEnd = std::max(voiceEnd, index + 1);
     }
 
     void stopSource(std::uint32_t s) {
-        for (std::uint32_t i = 0; i < kMaxVoices; ++i)
+        for (std::uint32_t i = 0; i < voiceEnd; ++i)
             if (voices[i].active && voices[i].slot == s) endVoice(i);
+    }
+
+    void trimVoiceEnd() {
+        while (voiceEnd > 0 && !voices[voiceEnd - 1].active && !voices[voiceEnd - 1].notifyPending)
+            --voiceEnd;
     }
 
     void apply(const Command& c) {
@@ -299,18 +309,19 @@ struct Mixer::Impl {
     // voices can be reused, then the commands that came in.
     void beginBlock() {
         ++block;
-        for (auto& v : voices)
-            if (v.notifyPending) v.notifyPending = !finished.push(Finished{v.token});
+        for (std::uint32_t i = 0; i < voiceEnd; ++i)
+            if (voices[i].notifyPending) voices[i].notifyPending = !finished.push(Finished{voices[i].token});
         Command c;
         while (commands.pop(c))
             apply(c);
+        trimVoiceEnd();
     }
 
     // Steps every active voice through one block: its source's volume for the block is read
     // once, step(voice, source, loop) moves it on and says whether it still sounds, and the
     // block's end volumes become the next block's start volumes.
     template <class Step> void stepVoices(Step&& step) {
-        for (std::uint32_t i = 0; i < kMaxVoices; ++i) {
+        for (std::uint32_t i = 0; i < voiceEnd; ++i) {
             Voice& v = voices[i];
             if (!v.active) continue;
             SourceMix& src = mix[v.slot];
@@ -321,8 +332,9 @@ struct Mixer::Impl {
             const bool loop = v.main && loops[v.slot].load(std::memory_order_relaxed);
             if (!step(v, src, loop)) endVoice(i);
         }
-        for (auto& v : voices)
-            if (v.active) mix[v.slot].gain = mix[v.slot].target;
+        for (std::uint32_t i = 0; i < voiceEnd; ++i)
+            if (voices[i].active) mix[voices[i].slot].gain = mix[voices[i].slot].target;
+        trimVoiceEnd();
     }
 
     // Moves voice `v` on by `frames` frames as mixVoice does, without reading its samples.

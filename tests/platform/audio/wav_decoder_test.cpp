@@ -41,6 +41,20 @@ TEST(WavDecoder, Pcm16MonoIsKeptAsItIsAndSoundsOnBothSides) {
     }
 }
 
+TEST(WavDecoder, Pcm16StereoAtAnotherRateIsResampledAndKeepsItsSides) {
+    std::vector<float> samples;
+    for (int i = 0; i < 22050; ++i)
+        samples.insert(samples.end(), {0.5f, -0.25f});
+    const auto r = decodeWav(WavBytes{}.pcm16(samples).channels(2).rate(22050).build(), "s16");
+    ASSERT_TRUE(r.clip) << r.error;
+    EXPECT_EQ(r.clip->frameCount(), 48000u);
+    EXPECT_EQ(r.clip->channels(), 2);
+    for (std::size_t i : {std::size_t(0), std::size_t(12345), std::size_t(47999)}) {
+        EXPECT_NEAR(r.clip->sample(i, 0), 0.5f, 1.0f / 32768) << i;
+        EXPECT_NEAR(r.clip->sample(i, 1), -0.25f, 1.0f / 32768) << i;
+    }
+}
+
 TEST(WavDecoder, FloatStereoIsResampledTo48kHz) {
     std::vector<float> samples;
     for (int i = 0; i < 44100; ++i) {

@@ -1,5 +1,6 @@
 #include "platform/backend/gles/gl_renderer.h"
 
+#include "platform/backend/gles/drawn_scale.h"
 #include "platform/backend/gles/mesh_visibility.h"
 #include "platform/backend/gles/texture_detail.h"
 #include "platform/render/particle_system.h"
@@ -39,7 +40,9 @@ struct GlTexture : GpuResource {
         if (auto t = trash.lock()) t->textures.push_back(id);
     }
     GLuint id;
-    int wrap = -1;      // the wrap mode last set on it
+    int width = 0, height = 0; // as uploaded
+    int wrap = -1;             // the wrap mode last set on it
+    int minFilter = GL_LINEAR_MIPMAP_NEAREST;
     int firstLevel = 0; // the level of the whole mip chain that its level 0 is
     std::weak_ptr<GlRenderer::Trash> trash;
 };
@@ -84,6 +87,20 @@ void main() {
 }
 )";
 
+// For meshes in plain white (most of them): the texture as it is, which multiplying by
+// white would give too, for less work per pixel.
+const char* kPlainFragmentShader = R"(
+precision mediump float;
+uniform sampler2D uTexture;
+varying vec2 vUV;
+void main() {
+    gl_FragColor = texture2D(uTexture, vUV);
+}
+)";
+
+// The attributes' places, the same in both programs.
+constexpr GLuint kPosition = 0, kUV = 1, kColor = 2;
+
 GLuint compile(GLenum kind, const char* source, std::string& reason) {
     GLuint s = glCreateShader(kind);
     glShaderSource(s, 1, &source, nullptr);
@@ -98,6 +115,41 @@ GLuint compile(GLenum kind, const char* source, std::string& reason) {
         return 0;
     }
     return s;
+}
+
+bool link(const char* fragmentSource, GlRenderer::Program& out, std::string& reason) {
+    GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, reason);
+    if (!vs) return false;
+    GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource, reason);
+    if (!fs) {
+        glDeleteShader(vs);
+        return false;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glBindAttribLocation(p, kPosition, "aPosition");
+    glBindAttribLocation(p, kUV, "aUV");
+    glBindAttribLocation(p, kColor, "aColor");
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[512] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        reason = std::string("shaders do not link: ") + log;
+        glDeleteProgram(p);
+        return false;
+    }
+    out.id = p;
+    out.uMatrix = glGetUniformLocation(p, "uMatrix");
+    out.uUVTransform = glGetUniformLocation(p, "uUVTransform");
+    out.uColor = glGetUniformLocation(p, "uColor");
+    glUseProgram(p);
+    glUniform1i(glGetUniformLocation(p, "uTexture"), 0);
+    return true;
 }
 
 Vec4 premultiplied(const Vec4& c) {
@@ -126,18 +178,19 @@ std::shared_ptr<Texture> makeDot() {
 GlRenderer::GlRenderer() : id_(nextContextId()), trash_(std::make_shared<Trash>()) {}
 
 GlRenderer::~GlRenderer() {
-    if (!program_) return;
+    if (!general_.id) return;
     // Our own textures' GPU objects go back to the trash as they are released.
     white_.reset();
     dot_.reset();
     freeTrash();
     glDeleteBuffers(1, &dynamicBuffer_);
     glDeleteBuffers(1, &quadIndexBuffer_);
-    glDeleteProgram(program_);
+    glDeleteProgram(general_.id);
+    glDeleteProgram(plain_.id);
 }
 
 bool GlRenderer::init(std::string& reason) {
-    if (program_) return true;
+    if (general_.id) return true;
     releaseLargeBuffersPromptly();
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     if (!version) {
@@ -151,36 +204,11 @@ bool GlRenderer::init(std::string& reason) {
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     limits_.maxSize = std::max(64, int(maxSize));
 
-    GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, reason);
-    if (!vs) return false;
-    GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader, reason);
-    if (!fs) {
-        glDeleteShader(vs);
+    if (!link(kFragmentShader, general_, reason) || !link(kPlainFragmentShader, plain_, reason)) {
+        glDeleteProgram(general_.id);
+        general_ = {};
         return false;
     }
-    GLuint p = glCreateProgram();
-    glAttachShader(p, vs);
-    glAttachShader(p, fs);
-    glLinkProgram(p);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[512] = {};
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        reason = std::string("shaders do not link: ") + log;
-        glDeleteProgram(p);
-        return false;
-    }
-    program_ = p;
-    aPosition_ = glGetAttribLocation(p, "aPosition");
-    aUV_ = glGetAttribLocation(p, "aUV");
-    aColor_ = glGetAttribLocation(p, "aColor");
-    uMatrix_ = glGetUniformLocation(p, "uMatrix");
-    uUVTransform_ = glGetUniformLocation(p, "uUVTransform");
-    uColor_ = glGetUniformLocation(p, "uColor");
-    uTexture_ = glGetUniformLocation(p, "uTexture");
 
     std::vector<std::uint16_t> quads(size_t(kMaxQuads) * 6);
     for (int q = 0; q < kMaxQuads; ++q) {
@@ -230,14 +258,13 @@ unsigned GlRenderer::upload(const Texture& t, PreparedTexture& p) {
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    t.gpu = std::make_shared<GlTexture>(id_, name, trash_);
+    auto gt = std::make_shared<GlTexture>(id_, name, trash_);
+    gt->width = p.levels.front().width;
+    gt->height = p.levels.front().height;
+    t.gpu = std::move(gt);
     t.releasePixels(); // the GPU has them now
     ++stats_.textureUploads;
     return name;
-}
-
-int GlRenderer::finestLevelFor(const Texture* t, float texelsPerPixelAtFullSize) const {
-    return t ? finestLevelShown(*t, texelsPerPixelAtFullSize, limits_) : 0;
 }
 
 void GlRenderer::prepareAhead(const Texture* t, PreparedTexture prepared) {
@@ -249,13 +276,11 @@ void GlRenderer::dropPreparedAhead() {
     ahead_.shrink_to_fit();
 }
 
-unsigned GlRenderer::textureFor(const Texture* t, Wrap wrap, int finest) {
+GpuResource* GlRenderer::textureFor(const Texture* t, Wrap wrap, int finest) {
     if (!t) t = white_.get();
     auto* gt = dynamic_cast<GlTexture*>(t->gpu.get());
-    GLuint name = 0;
     if (gt && gt->context == id_ && gt->firstLevel <= finest) {
-        name = gt->id;
-        glBindTexture(GL_TEXTURE_2D, name);
+        glBindTexture(GL_TEXTURE_2D, gt->id);
     } else {
         // Not here yet, or without the levels this draw shows: the texture it had goes to
         // the trash with its old GPU object.
@@ -268,7 +293,7 @@ unsigned GlRenderer::textureFor(const Texture* t, Wrap wrap, int finest) {
         }
         if (p.levels.empty() && !prepareTexture(*t, limits_, p, finest))
             return textureFor(white_.get(), wrap); // nothing to show: white
-        name = upload(*t, p);
+        upload(*t, p);
         gt = static_cast<GlTexture*>(t->gpu.get());
         gt->firstLevel = p.firstLevel;
     }
@@ -279,7 +304,15 @@ unsigned GlRenderer::textureFor(const Texture* t, Wrap wrap, int finest) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         gt->wrap = w;
     }
-    return name;
+    return gt;
+}
+
+void GlRenderer::useMipmaps(GpuResource* texture, bool on) {
+    auto* gt = static_cast<GlTexture*>(texture);
+    const int filter = on ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR;
+    if (gt->minFilter == filter) return;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    gt->minFilter = filter;
 }
 
 void GlRenderer::bindMesh(const Mesh& m, int& indexCount) {
@@ -300,8 +333,8 @@ void GlRenderer::bindMesh(const Mesh& m, int& indexCount) {
         glBindBuffer(GL_ARRAY_BUFFER, gm->vbo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gm->ibo);
     }
-    glVertexAttribPointer(GLuint(aPosition_), 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
-    glVertexAttribPointer(GLuint(aUV_), 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+    glVertexAttribPointer(kUV, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           reinterpret_cast<const void*>(sizeof(Vec3)));
     indexCount = gm->count;
 }
@@ -312,29 +345,43 @@ void GlRenderer::drawMesh(const MeshDraw& d, const Mat4& viewProj) {
     int count = 0;
     bindMesh(*d.mesh, count);
     const Texture* tex = m.mainTexture.get();
-    const int finest = tex ? finestLevelFor(tex, meshTexelsPerPixel(d, viewProj, float(width_),
-                                                                    float(height_), tex->width, tex->height))
-                           : 0;
-    textureFor(tex, Wrap::Sideways, finest);
-    const Mat4 mvp = viewProj * d.model;
-    glUniformMatrix4fv(uMatrix_, 1, GL_FALSE, glm::value_ptr(mvp));
-    glUniform4f(uUVTransform_, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
-                m.mainTextureOffset.y);
+    const int finest =
+        tex ? finestLevelShown(
+                  *tex, fewestTexelsPerPixel(d, viewProj, viewport_, {float(tex->width), float(tex->height)}),
+                  limits_)
+            : 0;
+    auto* gt = static_cast<GlTexture*>(textureFor(tex, Wrap::Sideways, finest));
+    // Where the screen shows the texture at about its own size or larger, its mipmaps would
+    // give level 0 anyway.
+    useMipmaps(gt, !(texelsPerPixel(d, viewProj, viewport_, {float(gt->width), float(gt->height)}) <=
+                     kBilinearEnoughBelow));
     Vec4 c = m.color;
     if (!m.transparent()) c.w = 1;
     c = premultiplied(c);
-    glUniform4f(uColor_, c.x, c.y, c.z, c.w);
+    const bool white = c == Vec4(1, 1, 1, 1);
+    use(white ? plain_ : general_);
+    const Mat4 mvp = viewProj * d.model;
+    glUniformMatrix4fv(current_->uMatrix, 1, GL_FALSE, glm::value_ptr(mvp));
+    glUniform4f(current_->uUVTransform, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
+                m.mainTextureOffset.y);
+    if (!white) glUniform4f(current_->uColor, c.x, c.y, c.z, c.w);
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, nullptr);
     ++stats_.drawCalls;
+}
+
+void GlRenderer::use(const Program& p) {
+    if (current_ == &p) return;
+    glUseProgram(p.id);
+    current_ = &p;
 }
 
 void GlRenderer::useDynamicLayout() {
     glBindBuffer(GL_ARRAY_BUFFER, dynamicBuffer_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer_);
-    glVertexAttribPointer(GLuint(aPosition_), 3, GL_FLOAT, GL_FALSE, sizeof(DynVertex), nullptr);
-    glVertexAttribPointer(GLuint(aUV_), 2, GL_FLOAT, GL_FALSE, sizeof(DynVertex),
+    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(DynVertex), nullptr);
+    glVertexAttribPointer(kUV, 2, GL_FLOAT, GL_FALSE, sizeof(DynVertex),
                           reinterpret_cast<const void*>(3 * sizeof(float)));
-    glVertexAttribPointer(GLuint(aColor_), 4, GL_FLOAT, GL_FALSE, sizeof(DynVertex),
+    glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, sizeof(DynVertex),
                           reinterpret_cast<const void*>(5 * sizeof(float)));
 }
 
@@ -348,12 +395,13 @@ void GlRenderer::flushDynamic() {
 }
 
 void GlRenderer::drawParticles(const ParticleSystem& ps, const DrawList& list, const Mat4& viewProj) {
-    glUniformMatrix4fv(uMatrix_, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform4f(uUVTransform_, 1, 1, 0, 0);
-    glUniform4f(uColor_, 1, 1, 1, 1);
-    glEnableVertexAttribArray(GLuint(aColor_));
+    use(general_);
+    glUniformMatrix4fv(current_->uMatrix, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform4f(current_->uUVTransform, 1, 1, 0, 0);
+    glUniform4f(current_->uColor, 1, 1, 1, 1);
+    glEnableVertexAttribArray(kColor);
     useDynamicLayout();
-    textureFor(ps.texture ? ps.texture.get() : dot_.get(), Wrap::Clamp);
+    useMipmaps(textureFor(ps.texture ? ps.texture.get() : dot_.get(), Wrap::Clamp), true);
     const Vec3 right = list.view.right, up = list.view.up;
     for (const auto& p : ps.particles()) {
         const float h = ps.sizeOf(p) * 0.5f;
@@ -371,17 +419,18 @@ void GlRenderer::drawParticles(const ParticleSystem& ps, const DrawList& list, c
         if (dyn_.size() >= size_t(kMaxQuads) * 4) flushDynamic();
     }
     flushDynamic();
-    glDisableVertexAttribArray(GLuint(aColor_));
-    glVertexAttrib4f(GLuint(aColor_), 1, 1, 1, 1);
+    glDisableVertexAttribArray(kColor);
+    glVertexAttrib4f(kColor, 1, 1, 1, 1);
 }
 
 void GlRenderer::drawUI(const DrawList& list, int width, int height) {
     if (list.ui.empty()) return;
     const Mat4 ortho = glm::ortho(0.0f, float(width), 0.0f, float(height), -1.0f, 1.0f);
-    glUniformMatrix4fv(uMatrix_, 1, GL_FALSE, glm::value_ptr(ortho));
-    glUniform4f(uUVTransform_, 1, 1, 0, 0);
-    glUniform4f(uColor_, 1, 1, 1, 1);
-    glEnableVertexAttribArray(GLuint(aColor_));
+    use(general_);
+    glUniformMatrix4fv(current_->uMatrix, 1, GL_FALSE, glm::value_ptr(ortho));
+    glUniform4f(current_->uUVTransform, 1, 1, 0, 0);
+    glUniform4f(current_->uColor, 1, 1, 1, 1);
+    glEnableVertexAttribArray(kColor);
     useDynamicLayout();
 
     const Texture* bound = nullptr;
@@ -390,7 +439,7 @@ void GlRenderer::drawUI(const DrawList& list, int width, int height) {
                     int finest = 0) {
         if (tex != bound || finest < boundLevel || dyn_.size() >= size_t(kMaxQuads) * 4) {
             flushDynamic();
-            textureFor(tex, Wrap::Clamp, finest);
+            useMipmaps(textureFor(tex, Wrap::Clamp, finest), true);
             bound = tex;
             boundLevel = finest;
         }
@@ -404,7 +453,8 @@ void GlRenderer::drawUI(const DrawList& list, int width, int height) {
         if (d.kind == UIDraw::Kind::Image) {
             const Texture* tex = d.texture ? d.texture : white_.get();
             quad(tex, d.rect.min, d.rect.max, {0, 0}, {1, 1}, c,
-                 finestLevelFor(tex, rectTexelsPerPixel(d.rect.max - d.rect.min, tex->width, tex->height)));
+                 finestLevelShown(*tex, rectTexelsPerPixel(d.rect.max - d.rect.min, tex->width, tex->height),
+                                  limits_));
         } else if (font_ && d.text) {
             glyphs_.clear();
             font_->layout(d.text->text, d.text->fontSize * d.scale, d.rect, d.text->alignment, glyphs_);
@@ -413,18 +463,17 @@ void GlRenderer::drawUI(const DrawList& list, int width, int height) {
         }
     }
     flushDynamic();
-    glDisableVertexAttribArray(GLuint(aColor_));
-    glVertexAttrib4f(GLuint(aColor_), 1, 1, 1, 1);
+    glDisableVertexAttribArray(kColor);
+    glVertexAttrib4f(kColor, 1, 1, 1, 1);
 }
 
 void GlRenderer::render(const DrawList& list, int width, int height) {
-    if (!program_) return;
+    if (!general_.id) return;
     freeTrash();
     stats_.drawCalls = 0;
     width = std::max(width, 1);
     height = std::max(height, 1);
-    width_ = width;
-    height_ = height;
+    viewport_ = {float(width), float(height)};
     glViewport(0, 0, width, height);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
@@ -433,13 +482,13 @@ void GlRenderer::render(const DrawList& list, int width, int height) {
     glClearColor(clear.x, clear.y, clear.z, clear.w);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    glUseProgram(program_);
+    current_ = nullptr;
+    use(general_);
     glActiveTexture(GL_TEXTURE0);
-    glUniform1i(uTexture_, 0);
-    glEnableVertexAttribArray(GLuint(aPosition_));
-    glEnableVertexAttribArray(GLuint(aUV_));
-    glDisableVertexAttribArray(GLuint(aColor_));
-    glVertexAttrib4f(GLuint(aColor_), 1, 1, 1, 1);
+    glEnableVertexAttribArray(kPosition);
+    glEnableVertexAttribArray(kUV);
+    glDisableVertexAttribArray(kColor);
+    glVertexAttrib4f(kColor, 1, 1, 1, 1);
 
     const Mat4 viewProj = list.view.projection * list.view.view;
     // The layers of this game lie one behind the other, and the list draws them far to near:

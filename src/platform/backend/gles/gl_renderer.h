@@ -10,8 +10,11 @@
 // Textures and meshes are uploaded once, on first use, and freed when they go away. Textures
 // get mipmaps (made on the CPU, see texture_upload.h) and are sampled bilinearly from the
 // nearest level; the levels finer than any draw shows so far are left out (texture_detail.h),
-// and uploaded when a draw first shows them (a window made larger, a picture come closer). A
-// non-power-of-two texture is resized at upload on a GPU without the npot extension.
+// and uploaded when a draw first shows them (a window made larger, a picture come closer); a
+// mesh that the screen shows at about its texture's size or larger samples
+// level 0 alone, which gives the same pixels for less work (drawn_scale.h). Meshes in plain
+// white skip the colour multiply. A non-power-of-two texture is resized at upload on a GPU
+// without the npot extension.
 //
 //   GlRenderer gl;                       // a GL ES 2 context must be current
 //   std::string why;
@@ -48,7 +51,7 @@ class GlRenderer {
 
     // Compiles the shaders and makes the fixed buffers; false with the reason on failure.
     bool init(std::string& reason);
-    bool ready() const { return program_ != 0; }
+    bool ready() const { return general_.id != 0; }
     void setFont(std::shared_ptr<const Font> font) { font_ = std::move(font); }
     const TextureLimits& limits() const { return limits_; }
     // A texture made ready for upload ahead, on another thread (prepareTexture with these
@@ -62,6 +65,10 @@ class GlRenderer {
     const Stats& stats() const { return stats_; }
 
     struct Trash; // GPU objects whose owner went away, freed at the next frame
+    struct Program {
+        unsigned id = 0;
+        int uMatrix = -1, uUVTransform = -1, uColor = -1;
+    };
 
   private:
     struct DynVertex {
@@ -72,11 +79,13 @@ class GlRenderer {
     enum class Wrap { Sideways, Clamp };
 
     void freeTrash();
-    // Binds the texture, uploading it first, or again with finer levels when this draw shows
-    // finer ones than it has (`finest`, see texture_detail.h).
-    unsigned textureFor(const Texture* t, Wrap wrap, int finest = 0);
-    int finestLevelFor(const Texture* t, float texelsPerPixelAtFullSize) const;
+    // Binds the texture (uploading it first if need be, or again with finer levels when this
+    // draw shows finer ones than it has: `finest`, see texture_detail.h); the renderer's GPU
+    // copy of it.
+    GpuResource* textureFor(const Texture* t, Wrap wrap, int finest = 0);
     void dropPreparedAhead();
+    // Mipmapped or plain bilinear filtering, for the bound texture.
+    void useMipmaps(GpuResource* texture, bool on);
     unsigned upload(const Texture& t, PreparedTexture& prepared);
 
     void bindMesh(const Mesh& m, int& indexCount);
@@ -84,6 +93,7 @@ class GlRenderer {
     void drawParticles(const ParticleSystem& ps, const DrawList& list, const Mat4& viewProj);
     void drawUI(const DrawList& list, int width, int height);
     void flushDynamic();
+    void use(const Program& p);
     void useDynamicLayout();
 
     std::uint64_t id_;
@@ -91,15 +101,15 @@ class GlRenderer {
     std::shared_ptr<const Font> font_;
     std::shared_ptr<Texture> white_, dot_;
     TextureLimits limits_;
-    unsigned program_ = 0;
-    int aPosition_ = -1, aUV_ = -1, aColor_ = -1;
-    int uMatrix_ = -1, uUVTransform_ = -1, uColor_ = -1, uTexture_ = -1;
+    Program general_; // texture x vertex colour x colour
+    Program plain_;   // the texture alone, for meshes in white
+    const Program* current_ = nullptr;
     unsigned dynamicBuffer_ = 0, quadIndexBuffer_ = 0;
+    Vec2 viewport_{1, 1};
     std::vector<DynVertex> dyn_;
     std::vector<GlyphQuad> glyphs_;
     std::vector<std::pair<const Texture*, PreparedTexture>> ahead_;
     Stats stats_;
-    int width_ = 1, height_ = 1; // of the frame being drawn
 };
 
 } // namespace platform::gles

@@ -1,6 +1,7 @@
 #include "platform/backend/sdl/desktop_driver.h"
 
 #include "platform/audio/mixer.h"
+#include "platform/backend/gles/drawn_scale.h"
 #include "platform/backend/gles/mesh_visibility.h"
 #include "platform/backend/gles/texture_detail.h"
 #include "platform/backend/sdl/audio_device.h"
@@ -62,7 +63,8 @@ std::vector<PictureToPrepare> picturesToPrepare(const DrawList& list, float widt
     auto mesh = [&](const MeshDraw& d) {
         const Texture* t = d.material->mainTexture.get();
         if (t && gles::meshMayShow(d, viewProj))
-            add(t, gles::meshTexelsPerPixel(d, viewProj, width, height, t->width, t->height));
+            add(t, gles::fewestTexelsPerPixel(d, viewProj, {width, height},
+                                              {float(t->width), float(t->height)}));
     };
     for (const auto& d : list.opaque)
         mesh(d);

@@ -1,5 +1,7 @@
 #include "platform/backend/gles/texture_detail.h"
 
+#include "platform/backend/gles/drawn_scale.h"
+
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 
@@ -11,7 +13,6 @@
 
 using namespace platform;
 using platform::gles::finestLevelShown;
-using platform::gles::meshTexelsPerPixel;
 using platform::gles::rectTexelsPerPixel;
 
 namespace {
@@ -44,33 +45,44 @@ TEST(TextureDetail, FinestLevelIsNeverCoarserThanTheOneGlReads) {
     }
 }
 
-TEST(TextureDetail, MeshSpanFromItsSizeOnScreen) {
-    // A 1280 x 720 screen in pixels from the centre; a quad 200 x 100 pixels showing a
-    // 400 x 200 picture spans 2 texels a pixel, turned or not, and twice that when the
-    // material repeats the picture twice.
-    const Mat4 viewProj = glm::ortho(-640.0f, 640.0f, -360.0f, 360.0f, -10.0f, 10.0f);
+TEST(TextureDetail, FewestTexelsOfAMeshFromItsTrianglesFacingTheEye) {
+    // 60 degrees up and down on 720 pixels; a picture 512 texels across drawn 256 pixels wide
+    // spans 2 texels a pixel, turned about the line of sight or not. A disk's caps lie at two
+    // distances from the eye and its rim is seen edge-on: the nearer cap answers, where the
+    // measure for mipmapping as a whole cannot be told.
+    const View v = perspectiveView(Vec3(0, 0, 0), kIdentity, 60, 0.3f, 1000, {1280, 720});
+    const Mat4 vp = v.projection * v.view;
+    const float perUnit = 720 / (2 * 10 * std::tan(glm::radians(30.0f))); // pixels per unit at 10
     const auto quad = Mesh::quad();
+    const auto disk = Mesh::cylinder();
     Material material;
     MeshDraw d;
-    d.mesh = quad.get();
     d.material = &material;
     struct Case {
-        float degrees;
-        Vec2 textureScale;
+        const char* what;
+        const Mesh* mesh;
+        float turn; // degrees about the line of sight
+        float depth;
         float expected;
     } cases[] = {
-        {0, {1, 1}, 2.0f}, {45, {1, 1}, 2.0f}, {90, {1, 1}, 2.0f}, {0, {2, 1}, 4.0f}, {0, {1, -3}, 6.0f}};
-    for (const auto& c : cases) {
-        material.mainTextureScale = c.textureScale;
-        d.model = glm::rotate(glm::translate(Mat4(1.0f), Vec3(100, -50, 0)), glm::radians(c.degrees),
-                              Vec3(0, 0, 1)) *
-                  glm::scale(Mat4(1.0f), Vec3(200, 100, 1));
-        EXPECT_NEAR(meshTexelsPerPixel(d, viewProj, 1280, 720, 400, 200), c.expected, 1e-3f) << c.degrees;
+        {"a quad", quad.get(), 0, 1, 2},
+        {"a quad turned", quad.get(), 37, 1, 2},
+        {"a thin disk", disk.get(), 0, 0.01f, 2 * (10 - 0.005f * 256 / perUnit) / 10},
+        {"a thick disk", disk.get(), 0, 2, 2 * (10 - 256 / perUnit) / 10}, // its near cap, nearer and larger
+    };
+    for (const Case& c : cases) {
+        d.mesh = c.mesh;
+        const float size = 256 / perUnit;
+        d.model = glm::scale(
+            glm::rotate(glm::translate(Mat4(1.0f), Vec3(0, 0, 10)), glm::radians(c.turn), Vec3(0, 0, 1)),
+            Vec3(size, size, size * c.depth));
+        EXPECT_NEAR(gles::fewestTexelsPerPixel(d, vp, v.screenSize, {512, 512}), c.expected,
+                    c.expected * 2e-3f)
+            << c.what;
     }
-    // Behind the eye of a perspective view: unknown, so the full-size level.
-    const Mat4 perspective = glm::perspective(glm::radians(60.0f), 16.0f / 9.0f, 0.1f, 100.0f);
-    d.model = glm::translate(Mat4(1.0f), Vec3(0, 0, 5));
-    EXPECT_EQ(meshTexelsPerPixel(d, perspective, 1280, 720, 400, 200), 0.0f);
+    d.mesh = quad.get();
+    d.model = glm::translate(Mat4(1.0f), Vec3(0, 0, -10));
+    EXPECT_EQ(gles::fewestTexelsPerPixel(d, vp, v.screenSize, {512, 512}), 0.0f) << "behind the eye";
 }
 
 TEST(TextureDetail, RectSpanIsTheLargerOfItsTwoDirections) {
