@@ -46,10 +46,6 @@ void Component::setEnabled(bool on) {
     }
 }
 
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && !destroyed_ && object_->activeInHierarchy();
-}
-
 void Component::startRoutine(Routine routine) {
     world().startRoutine(*this, std::move(routine));
 }

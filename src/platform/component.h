@@ -14,6 +14,7 @@
 #pragma once
 
 #include "platform/call.h"
+#include "platform/game_object.h"
 #include "platform/routine.h"
 
 #include <span>
@@ -81,5 +82,10 @@ class Component {
     bool updates_ = true;      // until the default update() runs
     bool fixedUpdates_ = true; // until the default fixedUpdate() runs
 };
+
+// Inline: the frame's loops ask it of every component.
+inline bool Component::isActiveAndEnabled() const {
+    return enabled_ && !destroyed_ && object_->activeInHierarchy();
+}
 
 } // namespace platform

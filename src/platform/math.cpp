@@ -1,6 +1,8 @@
 #include "platform/math.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace platform {
 
@@ -27,9 +29,14 @@ Quat fromEuler(const Vec3& degrees) {
     const auto rad = [](float d) {
         return static_cast<float>(glm::radians(wrapDegrees(static_cast<double>(d))));
     };
-    const Quat qx = glm::angleAxis(rad(degrees.x), Vec3{1, 0, 0});
-    const Quat qy = glm::angleAxis(rad(degrees.y), Vec3{0, 1, 0});
-    const Quat qz = glm::angleAxis(rad(degrees.z), Vec3{0, 0, 1});
+    // Most turns are about one axis: a turn of +0 is the identity, just as angleAxis gives it
+    // (cos 0 = 1, sin +0 = +0), without the sine and cosine.
+    const auto turn = [](float radians, const Vec3& axis) {
+        return std::bit_cast<std::uint32_t>(radians) == 0 ? kIdentity : glm::angleAxis(radians, axis);
+    };
+    const Quat qx = turn(rad(degrees.x), Vec3{1, 0, 0});
+    const Quat qy = turn(rad(degrees.y), Vec3{0, 1, 0});
+    const Quat qz = turn(rad(degrees.z), Vec3{0, 0, 1});
     return glm::normalize(qy * qx * qz);
 }
 
