@@ -2,6 +2,7 @@
 
 #include "platform/backend/gles/drawn_scale.h"
 #include "platform/backend/gles/mesh_visibility.h"
+#include "platform/backend/gles/quad_trim.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/ui_text.h"
 
@@ -42,6 +43,7 @@ struct GlTexture : GpuResource {
     int width = 0, height = 0; // as uploaded
     int wrap = -1;             // the wrap mode last set on it
     int minFilter = GL_LINEAR_MIPMAP_NEAREST;
+    PictureBounds bounds; // of level 0
     std::weak_ptr<GlRenderer::Trash> trash;
 };
 
@@ -257,8 +259,14 @@ unsigned GlRenderer::upload(const Texture& t, PreparedTexture& p) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     auto gt = std::make_shared<GlTexture>(id_, name, trash_);
-    gt->width = p.levels.front().width;
-    gt->height = p.levels.front().height;
+    const auto& base = p.levels.front();
+    gt->width = base.width;
+    gt->height = base.height;
+    if (t.hasAlpha()) {
+        gt->bounds = pictureBounds(base.width, base.height, base.rgba.data());
+    } else {
+        gt->bounds = {base.width, base.height, 0, base.width, 0, base.height, 0, base.height};
+    }
     t.gpu = std::move(gt);
     t.releasePixels(); // the GPU has them now
     ++stats_.textureUploads;
@@ -318,16 +326,14 @@ void GlRenderer::bindMesh(const Mesh& m, int& indexCount) {
     indexCount = gm->count;
 }
 
-void GlRenderer::drawMesh(const MeshDraw& d, const Mat4& viewProj) {
+void GlRenderer::drawMesh(const MeshDraw& d, const Mat4& viewProj, bool blended) {
     if (!meshMayShow(d, viewProj)) return; // wholly off screen: nothing drawn, nothing uploaded
     const Material& m = *d.material;
-    int count = 0;
-    bindMesh(*d.mesh, count);
     auto* gt = static_cast<GlTexture*>(textureFor(m.mainTexture.get(), Wrap::Sideways));
     // Where the screen shows the texture at about its own size or larger, its mipmaps would
     // give level 0 anyway.
-    useMipmaps(gt, !(texelsPerPixel(d, viewProj, viewport_, {float(gt->width), float(gt->height)}) <=
-                     kBilinearEnoughBelow));
+    const float rho = texelsPerPixel(d, viewProj, viewport_, {float(gt->width), float(gt->height)});
+    useMipmaps(gt, !(rho <= kBilinearEnoughBelow));
     Vec4 c = m.color;
     if (!m.transparent()) c.w = 1;
     c = premultiplied(c);
@@ -338,8 +344,31 @@ void GlRenderer::drawMesh(const MeshDraw& d, const Mat4& viewProj) {
     glUniform4f(current_->uUVTransform, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
                 m.mainTextureOffset.y);
     if (!white) glUniform4f(current_->uColor, c.x, c.y, c.z, c.w);
-    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, nullptr);
-    ++stats_.drawCalls;
+
+    int count = 0;
+    bindMesh(*d.mesh, count);
+    QuadPiece pieces[3];
+    ScissorPiece rects[3];
+    const int n = isUnitQuad(*d.mesh) ? quadPieces(gt->bounds, m, rho, white, pieces) : -1;
+    const int cut = n < 0 ? -1 : scissorPieces(pieces, n, mvp, viewport_, rects);
+    if (cut < 0) {
+        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, nullptr);
+        ++stats_.drawCalls;
+        return;
+    }
+    // The same triangles, each time through the scissor to a part of the screen: the pixels
+    // drawn are the very ones the whole quad would give there.
+    glEnable(GL_SCISSOR_TEST);
+    for (int i = 0; i < cut; ++i) {
+        const ScissorPiece& r = rects[i];
+        const bool unblended = blended && r.opaque;
+        glScissor(r.x, r.y, r.width, r.height);
+        if (unblended) glDisable(GL_BLEND);
+        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, nullptr);
+        if (unblended) glEnable(GL_BLEND);
+        ++stats_.drawCalls;
+    }
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void GlRenderer::use(const Program& p) {
@@ -467,7 +496,7 @@ void GlRenderer::render(const DrawList& list, int width, int height) {
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
     for (const MeshDraw& d : list.opaque)
-        drawMesh(d, viewProj);
+        drawMesh(d, viewProj, false);
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -476,7 +505,7 @@ void GlRenderer::render(const DrawList& list, int width, int height) {
         if (t.particles)
             drawParticles(*t.particles, list, viewProj);
         else if (t.mesh >= 0 && size_t(t.mesh) < list.transparentMeshes.size())
-            drawMesh(list.transparentMeshes[size_t(t.mesh)], viewProj);
+            drawMesh(list.transparentMeshes[size_t(t.mesh)], viewProj, true);
     }
 
     glDisable(GL_DEPTH_TEST);

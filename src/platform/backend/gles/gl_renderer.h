@@ -79,7 +79,7 @@ class GlRenderer {
     unsigned upload(const Texture& t, PreparedTexture& prepared);
 
     void bindMesh(const Mesh& m, int& indexCount);
-    void drawMesh(const MeshDraw& d, const Mat4& viewProj);
+    void drawMesh(const MeshDraw& d, const Mat4& viewProj, bool blended);
     void drawParticles(const ParticleSystem& ps, const DrawList& list, const Mat4& viewProj);
     void drawUI(const DrawList& list, int width, int height);
     void flushDynamic();
