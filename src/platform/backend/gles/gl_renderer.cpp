@@ -326,17 +326,40 @@ void GlRenderer::bindMesh(const Mesh& m, int& indexCount) {
     indexCount = gm->count;
 }
 
-void GlRenderer::drawMesh(const MeshDraw& d, const Mat4& viewProj, bool blended) {
-    if (!meshMayShow(d, viewProj)) return; // wholly off screen: nothing drawn, nothing uploaded
+GlRenderer::MeshPlan GlRenderer::planMesh(const MeshDraw& d, const Mat4& viewProj, bool blended) {
+    MeshPlan plan;
+    plan.draw = &d;
+    plan.blended = blended;
+    if (!meshMayShow(d, viewProj)) return plan; // wholly off screen: nothing drawn, nothing uploaded
+    plan.shows = true;
+    const Material& m = *d.material;
+    auto* gt = static_cast<GlTexture*>(textureFor(m.mainTexture.get(), Wrap::Sideways));
+    plan.texture = gt;
+    plan.rho = texelsPerPixel(d, viewProj, viewport_, {float(gt->width), float(gt->height)});
+    Vec4 c = m.color;
+    if (!m.transparent()) c.w = 1;
+    plan.color = premultiplied(c);
+    const bool white = plan.color == Vec4(1, 1, 1, 1);
+    if (!isUnitQuad(*d.mesh)) return plan;
+    QuadPiece pieces[3];
+    int n = 1;
+    if (blended)
+        n = quadPieces(gt->bounds, m, plan.rho, white, pieces);
+    else
+        pieces[0] = {{0, 0}, {1, 1}, true}; // drawn without blending: all of it covers what lies behind
+    plan.pieces = scissorPieces(pieces, n, viewProj * d.model, viewport_, plan.rects);
+    return plan;
+}
+
+void GlRenderer::drawMesh(const MeshPlan& plan, const Mat4& viewProj) {
+    if (!plan.shows || plan.pieces == 0) return;
+    const MeshDraw& d = *plan.draw;
     const Material& m = *d.material;
     auto* gt = static_cast<GlTexture*>(textureFor(m.mainTexture.get(), Wrap::Sideways));
     // Where the screen shows the texture at about its own size or larger, its mipmaps would
     // give level 0 anyway.
-    const float rho = texelsPerPixel(d, viewProj, viewport_, {float(gt->width), float(gt->height)});
-    useMipmaps(gt, !(rho <= kBilinearEnoughBelow));
-    Vec4 c = m.color;
-    if (!m.transparent()) c.w = 1;
-    c = premultiplied(c);
+    useMipmaps(gt, !(plan.rho <= kBilinearEnoughBelow));
+    const Vec4& c = plan.color;
     const bool white = c == Vec4(1, 1, 1, 1);
     use(white ? plain_ : general_);
     const Mat4 mvp = viewProj * d.model;
@@ -347,11 +370,7 @@ void GlRenderer::drawMesh(const MeshDraw& d, const Mat4& viewProj, bool blended)
 
     int count = 0;
     bindMesh(*d.mesh, count);
-    QuadPiece pieces[3];
-    ScissorPiece rects[3];
-    const int n = isUnitQuad(*d.mesh) ? quadPieces(gt->bounds, m, rho, white, pieces) : -1;
-    const int cut = n < 0 ? -1 : scissorPieces(pieces, n, mvp, viewport_, rects);
-    if (cut < 0) {
+    if (plan.pieces < 0) {
         glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, nullptr);
         ++stats_.drawCalls;
         return;
@@ -359,9 +378,10 @@ void GlRenderer::drawMesh(const MeshDraw& d, const Mat4& viewProj, bool blended)
     // The same triangles, each time through the scissor to a part of the screen: the pixels
     // drawn are the very ones the whole quad would give there.
     glEnable(GL_SCISSOR_TEST);
-    for (int i = 0; i < cut; ++i) {
-        const ScissorPiece& r = rects[i];
-        const bool unblended = blended && r.opaque;
+    for (int i = 0; i < plan.pieces; ++i) {
+        const ScissorPiece& r = plan.rects[i];
+        if (r.width <= 0 || r.height <= 0) continue; // covered by what comes after
+        const bool unblended = plan.blended && r.opaque;
         glScissor(r.x, r.y, r.width, r.height);
         if (unblended) glDisable(GL_BLEND);
         glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, nullptr);
@@ -369,6 +389,18 @@ void GlRenderer::drawMesh(const MeshDraw& d, const Mat4& viewProj, bool blended)
         ++stats_.drawCalls;
     }
     glDisable(GL_SCISSOR_TEST);
+}
+
+void GlRenderer::leaveOutCovered() {
+    covers_.clear();
+    for (auto p = plans_.rbegin(); p != plans_.rend(); ++p) {
+        if (!p->shows || p->pieces <= 0) continue;
+        for (int i = 0; i < p->pieces; ++i)
+            trimCovered(p->rects[i], covers_);
+        for (int i = 0; i < p->pieces; ++i)
+            if (p->rects[i].opaque && p->rects[i].innerX0 < p->rects[i].innerX1)
+                covers_.push_back(p->rects[i]);
+    }
 }
 
 void GlRenderer::use(const Program& p) {
@@ -487,16 +519,26 @@ void GlRenderer::render(const DrawList& list, int width, int height) {
     glVertexAttrib4f(kColor, 1, 1, 1, 1);
 
     const Mat4 viewProj = list.view.projection * list.view.view;
+    plans_.clear();
+    for (const MeshDraw& d : list.opaque)
+        plans_.push_back(planMesh(d, viewProj, false));
+    for (const TransparentDraw& t : list.transparent)
+        if (!t.particles && t.mesh >= 0 && size_t(t.mesh) < list.transparentMeshes.size())
+            plans_.push_back(planMesh(list.transparentMeshes[size_t(t.mesh)], viewProj, true));
     // The layers of this game lie one behind the other, and the list draws them far to near:
-    // where that order alone gives the picture, the depth test is left out.
-    if (drawOrderSuffices(list))
+    // where that order alone gives the picture, the depth test is left out, and what a layer's
+    // opaque band covers is not drawn in the layers behind it.
+    if (drawOrderSuffices(list)) {
         glDisable(GL_DEPTH_TEST);
-    else
+        leaveOutCovered();
+    } else {
         glEnable(GL_DEPTH_TEST);
+    }
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
-    for (const MeshDraw& d : list.opaque)
-        drawMesh(d, viewProj, false);
+    size_t next = 0;
+    for (size_t i = 0; i < list.opaque.size(); ++i)
+        drawMesh(plans_[next++], viewProj);
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -505,7 +547,7 @@ void GlRenderer::render(const DrawList& list, int width, int height) {
         if (t.particles)
             drawParticles(*t.particles, list, viewProj);
         else if (t.mesh >= 0 && size_t(t.mesh) < list.transparentMeshes.size())
-            drawMesh(list.transparentMeshes[size_t(t.mesh)], viewProj, true);
+            drawMesh(plans_[next++], viewProj);
     }
 
     glDisable(GL_DEPTH_TEST);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 
 namespace platform::gles {
 
@@ -81,8 +83,6 @@ int quadPieces(const PictureBounds& b, const Material& m, float texelsPerPixel, 
 int scissorPieces(const QuadPiece* pieces, int n, const Mat4& mvp, const Vec2& viewport,
                   ScissorPiece out[3]) {
     if (n <= 0) return 0;
-    if (n == 1 && !pieces[0].opaque && pieces[0].uvMin == Vec2(0, 0) && pieces[0].uvMax == Vec2(1, 1))
-        return -1;
     bool inFront = true;
     auto at = [&](float u, float v) {
         const Vec4 p = mvp * Vec4(u - 0.5f, v - 0.5f, 0, 1);
@@ -116,11 +116,52 @@ int scissorPieces(const QuadPiece* pieces, int n, const Mat4& mvp, const Vec2& v
         b1 = std::clamp(int(std::floor(top - 0.5f)) + 1, y0, y1);
         if (b0 >= b1) b0 = b1 = y1;
     }
+    const int inner0 = std::clamp(int(std::ceil(least.x - 0.5f)), x0, x1);
+    const int inner1 = std::clamp(int(std::floor(most.x - 0.5f)) + 1, x0, x1);
     int k = 0;
     if (y0 < b0) out[k++] = {x0, y0, x1 - x0, b0 - y0, false};
-    if (b0 < b1) out[k++] = {x0, b0, x1 - x0, b1 - b0, true};
+    if (b0 < b1) out[k++] = {x0, b0, x1 - x0, b1 - b0, true, inner0, inner1};
     if (b1 < y1 && b0 < b1) out[k++] = {x0, b1, x1 - x0, y1 - b1, false};
     return k;
+}
+
+namespace {
+
+// Whether the covers over row y span columns [x0, x1); and the next row at which the covers
+// over it change.
+bool rowCovered(int y, int x0, int x1, const std::vector<ScissorPiece>& covers, bool upward, int& next) {
+    next = upward ? INT32_MAX : INT32_MIN;
+    std::pair<int, int> spans[32];
+    int n = 0;
+    for (const ScissorPiece& c : covers) {
+        const int top = c.y + c.height;
+        if (c.y <= y && y < top) {
+            if (n < 32) spans[n++] = {c.innerX0, c.innerX1};
+            next = upward ? std::min(next, top) : std::max(next, c.y - 1);
+        } else if (upward && c.y > y) {
+            next = std::min(next, c.y);
+        } else if (!upward && top <= y) {
+            next = std::max(next, top - 1);
+        }
+    }
+    std::sort(spans, spans + n);
+    int reach = x0;
+    for (int i = 0; i < n && spans[i].first <= reach; ++i)
+        reach = std::max(reach, spans[i].second);
+    return reach >= x1;
+}
+
+} // namespace
+
+void trimCovered(ScissorPiece& r, const std::vector<ScissorPiece>& covers) {
+    if (covers.empty() || r.width <= 0) return;
+    int bottom = r.y, top = r.y + r.height, next = 0;
+    while (bottom < top && rowCovered(bottom, r.x, r.x + r.width, covers, true, next))
+        bottom = std::min(next, top);
+    while (top > bottom && rowCovered(top - 1, r.x, r.x + r.width, covers, false, next))
+        top = std::max(next + 1, bottom);
+    r.y = bottom;
+    r.height = top - bottom;
 }
 
 bool isUnitQuad(const Mesh& mesh) {

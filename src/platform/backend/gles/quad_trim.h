@@ -22,6 +22,7 @@
 #include "platform/render/mesh.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace platform::gles {
 
@@ -46,16 +47,21 @@ struct QuadPiece {
 int quadPieces(const PictureBounds& b, const Material& m, float texelsPerPixel, bool white, QuadPiece out[3]);
 
 struct ScissorPiece {
-    int x, y, width, height; // screen pixels, from the bottom left
-    bool opaque;
+    int x = 0, y = 0, width = 0, height = 0; // screen pixels, from the bottom left
+    bool opaque = false;
+    int innerX0 = 0, innerX1 = 0; // opaque: the columns whose pixel centres it covers
 };
 
 // The pieces as scissor rectangles for the unit quad drawn with `mvp` on a screen of `viewport`
 // pixels, bottom to top: the least rectangle of whole pixels around them, split into the rows
 // whose pixel centres lie in the opaque piece and those above and below it, so that each pixel
-// is drawn once. At most 3; 0 when nothing is on screen; -1 when nothing is to be gained (the
-// whole quad, blended) or the quad cannot be told apart on screen (behind the eye).
+// is drawn once. At most 3; 0 when nothing is on screen; -1 when the quad cannot be told apart
+// on screen (behind the eye).
 int scissorPieces(const QuadPiece* pieces, int n, const Mat4& mvp, const Vec2& viewport, ScissorPiece out[3]);
+
+// Cuts from the rectangle its bottom and top rows that the opaque pieces drawn after it cover
+// from edge to edge (together; by the columns whose pixel centres they cover).
+void trimCovered(ScissorPiece& r, const std::vector<ScissorPiece>& covers);
 
 // Whether the mesh is the built-in unit quad (positions -0.5..0.5, uv 0..1 over them).
 bool isUnitQuad(const Mesh& mesh);

@@ -111,11 +111,37 @@ TEST(QuadTrim, ScissorRowsSplitTheScreenOnceAroundTheOpaqueBand) {
     ASSERT_EQ(gles::scissorPieces(pieces, 3, turned, {400, 300}, r), 1);
     EXPECT_FALSE(r[0].opaque);
 
-    // Off the screen: nothing; the whole quad blended: nothing to gain.
+    // Off the screen: nothing; the whole quad blended: the rectangle around it.
     const Mat4 away = ortho * glm::translate(Mat4(1.0f), Vec3(-500, 0, 0));
     EXPECT_EQ(gles::scissorPieces(pieces, 3, away, {400, 300}, r), 0);
     const QuadPiece whole{{0, 0}, {1, 1}, false};
-    EXPECT_EQ(gles::scissorPieces(&whole, 1, mvp, {400, 300}, r), -1);
+    ASSERT_EQ(gles::scissorPieces(&whole, 1, mvp, {400, 300}, r), 1);
+    EXPECT_NEAR(r[0].y, 20, 1) << "whole pixels around it, rounded outward";
+    EXPECT_NEAR(r[0].y + r[0].height, 120, 1);
+    EXPECT_FALSE(r[0].opaque);
+}
+
+TEST(QuadTrim, RowsCoveredFromEdgeToEdgeByWhatComesAfterAreLeftOut) {
+    auto cover = [](int x0, int x1, int y0, int y1) {
+        return ScissorPiece{x0, y0, x1 - x0, y1 - y0, true, x0, x1};
+    };
+    // Two tiles side by side cover the bottom 100 rows together; a band over three quarters
+    // of the width covers none on its own; a full-width band covers the top 50.
+    const std::vector<ScissorPiece> covers = {cover(0, 200, 0, 100), cover(200, 400, 0, 100),
+                                              cover(0, 300, 100, 150), cover(-10, 410, 250, 300)};
+    ScissorPiece sky{0, 0, 400, 300, true, 0, 400};
+    gles::trimCovered(sky, covers);
+    EXPECT_EQ(sky.y, 100);
+    EXPECT_EQ(sky.height, 150);
+
+    ScissorPiece narrow{0, 100, 300, 50, false};
+    gles::trimCovered(narrow, covers);
+    EXPECT_EQ(narrow.height, 0) << "wholly covered";
+
+    ScissorPiece between{0, 150, 400, 100, false};
+    gles::trimCovered(between, covers);
+    EXPECT_EQ(between.y, 150);
+    EXPECT_EQ(between.height, 100) << "nothing over it";
 }
 
 TEST(QuadTrim, OnlyTheBuiltInQuadIsCut) {
