@@ -61,10 +61,11 @@ endfunction()
 
 # Applies `centi` of gain with sox's limiter, which holds the samples below full scale, then
 # lowers the whole by the headroom that PEAK asks for.
+# -R keeps the dither the same from one build to the next, so the files are reproducible.
 function(_apply in out centi headroom)
   _decimal(${centi} _g)
   _decimal(${headroom} _h)
-  execute_process(COMMAND ${SOX} ${in} ${out} gain -l ${_g} gain ${_h}
+  execute_process(COMMAND ${SOX} -R ${in} ${out} gain -l ${_g} gain ${_h}
     ERROR_VARIABLE _err RESULT_VARIABLE _rc)
   if(NOT _rc EQUAL 0)
     message(FATAL_ERROR "sox failed on ${in}:\n${_err}")

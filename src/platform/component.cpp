@@ -13,6 +13,15 @@ World& Component::world() const {
     return object_->world();
 }
 
+void Component::update() {
+    updates_ = false;
+    if (object_) world().dropCallers();
+}
+void Component::fixedUpdate() {
+    fixedUpdates_ = false;
+    if (object_) world().dropCallers();
+}
+
 bool Component::call(std::string_view name, const CallArg& arg) {
     for (const Callable& c : callables())
         if (c.name == name) return c.invoke(*this, arg);
@@ -22,6 +31,7 @@ bool Component::call(std::string_view name, const CallArg& arg) {
 void Component::setEnabled(bool on) {
     if (on == enabled_) return;
     enabled_ = on;
+    GameObject::sceneChanged();
     if (Trace* t = object_ ? world().actionTrace() : nullptr)
         t->emit("enabled",
                 {{"object", object_->name()}, {"component", detail::typeName(typeid(*this))}, {"value", on}});
@@ -34,10 +44,6 @@ void Component::setEnabled(bool on) {
         live_ = false;
         onDisable();
     }
-}
-
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && !destroyed_ && object_->activeInHierarchy();
 }
 
 void Component::startRoutine(Routine routine) {

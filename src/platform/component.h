@@ -14,6 +14,7 @@
 #pragma once
 
 #include "platform/call.h"
+#include "platform/game_object.h"
 #include "platform/routine.h"
 
 #include <span>
@@ -36,8 +37,10 @@ class Component {
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void update() {}
-    virtual void fixedUpdate() {}
+    // The defaults do nothing; the first call of one tells the world that this component
+    // needs no more of those calls, so that frames walk only the components that use them.
+    virtual void update();
+    virtual void fixedUpdate();
     virtual void onTriggerEnter(Collider&) {}
     virtual void onDisable() {}
     virtual void onApplicationQuit() {}
@@ -76,6 +79,13 @@ class Component {
     bool started_ = false;
     bool live_ = false; // onEnable delivered and not yet onDisable
     bool destroyed_ = false;
+    bool updates_ = true;      // until the default update() runs
+    bool fixedUpdates_ = true; // until the default fixedUpdate() runs
 };
+
+// Inline: the frame's loops ask it of every component.
+inline bool Component::isActiveAndEnabled() const {
+    return enabled_ && !destroyed_ && object_->activeInHierarchy();
+}
 
 } // namespace platform

@@ -12,7 +12,7 @@ GameObject::GameObject(World& world, std::string name)
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
+bool GameObject::walkActive() const {
     for (const GameObject* o = this; o; o = o->parent_)
         if (!o->active_) return false;
     return true;
@@ -23,6 +23,7 @@ void GameObject::setActive(bool on) {
     if (Trace* t = world_.actionTrace()) t->emit("active", {{"object", name_}, {"value", on}});
     const bool was = activeInHierarchy();
     active_ = on;
+    ++s_sceneStamp;
     propagateActive(was);
 }
 
@@ -56,6 +57,8 @@ void GameObject::setParent(GameObject* parent) {
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     }
     parent_ = parent;
+    ++s_sceneStamp;
+    transform_.touch();
     if (parent_) parent_->children_.push_back(this);
 }
 
@@ -80,6 +83,7 @@ void GameObject::removeComponent(Component& c) {
         c.onDisable();
     }
     c.destroyed_ = true;
+    ++s_sceneStamp;
     world_.stopRoutines(c);
     world_.cancelInvoke(c, {}, true);
     world_.sweepNeeded_ = true;

@@ -9,6 +9,7 @@
 #include "platform/call.h"
 #include "platform/transform.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,10 +30,20 @@ class GameObject {
     const std::string& name() const { return name_; }
     void setName(std::string n) { name_ = std::move(n); }
     const std::string& tag() const { return tag_; }
-    void setTag(std::string t) { tag_ = std::move(t); }
+    void setTag(std::string t) {
+        tag_ = std::move(t);
+        ++s_sceneStamp;
+    }
 
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    // Remembered until the scene stamp changes.
+    bool activeInHierarchy() const {
+        if (activeStamp_ != s_sceneStamp) {
+            activeInTree_ = walkActive();
+            activeStamp_ = s_sceneStamp;
+        }
+        return activeInTree_;
+    }
     void setActive(bool on);
 
     GameObject* parent() const { return parent_; }
@@ -93,9 +104,18 @@ class GameObject {
     // Calls `name` on every component of this object that knows it; returns how many did.
     int sendMessage(std::string_view name, const CallArg& arg = {});
 
+    // Grows whenever any object is (de)activated, given another parent or tag, or any component
+    // is enabled, disabled or removed: what is derived from those holds while it stays the same.
+    static std::uint64_t sceneStamp() { return s_sceneStamp; }
+    static void sceneChanged() { ++s_sceneStamp; }
+
   private:
     friend class World;
     static bool isGone(const Component& c);
+    bool walkActive() const;
+
+    // The scene stamp (the world runs on one thread).
+    inline static std::uint64_t s_sceneStamp = 1;
     void propagateActive(bool wasActive);
 
     World& world_;
@@ -106,6 +126,8 @@ class GameObject {
     std::vector<GameObject*> children_;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    mutable std::uint64_t activeStamp_ = 0;
+    mutable bool activeInTree_ = true;
 };
 
 } // namespace platform

@@ -1,6 +1,8 @@
 #include "platform/math.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace platform {
 
@@ -11,7 +13,8 @@ float wrapDegrees(float degrees) {
 
 double wrapDegrees(double degrees) {
     if (!std::isfinite(degrees)) return 0.0;
-    double r = std::fmod(degrees, 360.0);
+    // Within one turn either way fmod gives the angle itself (it is exact); it is slow.
+    double r = degrees > -360.0 && degrees < 360.0 ? degrees : std::fmod(degrees, 360.0);
     if (r < 0) r += 360.0;
     if (r >= 360.0) r = 0.0; // -1e-20 + 360 rounds to 360
     return r;
@@ -26,9 +29,14 @@ Quat fromEuler(const Vec3& degrees) {
     const auto rad = [](float d) {
         return static_cast<float>(glm::radians(wrapDegrees(static_cast<double>(d))));
     };
-    const Quat qx = glm::angleAxis(rad(degrees.x), Vec3{1, 0, 0});
-    const Quat qy = glm::angleAxis(rad(degrees.y), Vec3{0, 1, 0});
-    const Quat qz = glm::angleAxis(rad(degrees.z), Vec3{0, 0, 1});
+    // Most turns are about one axis: a turn of +0 is the identity, just as angleAxis gives it
+    // (cos 0 = 1, sin +0 = +0), without the sine and cosine.
+    const auto turn = [](float radians, const Vec3& axis) {
+        return std::bit_cast<std::uint32_t>(radians) == 0 ? kIdentity : glm::angleAxis(radians, axis);
+    };
+    const Quat qx = turn(rad(degrees.x), Vec3{1, 0, 0});
+    const Quat qy = turn(rad(degrees.y), Vec3{0, 1, 0});
+    const Quat qz = turn(rad(degrees.z), Vec3{0, 0, 1});
     return glm::normalize(qy * qx * qz);
 }
 
@@ -48,22 +56,6 @@ Vec3 toEuler(const Quat& qIn) {
     }
     const auto deg = [](double r) { return wrapDegrees(static_cast<float>(wrapDegrees(glm::degrees(r)))); };
     return Vec3{deg(x), deg(y), deg(z)};
-}
-
-Vec3 rotate(const Quat& q, const Vec3& v) {
-    return q * v;
-}
-Vec3 cross(const Vec3& a, const Vec3& b) {
-    return glm::cross(a, b);
-}
-float dot(const Vec3& a, const Vec3& b) {
-    return glm::dot(a, b);
-}
-float length(const Vec3& v) {
-    return glm::length(v);
-}
-float length(const Vec2& v) {
-    return glm::length(v);
 }
 
 Quat slerp(const Quat& a, const Quat& b, float t) {
@@ -88,13 +80,6 @@ Quat lookRotation(const Vec3& forward, const Vec3& up) {
     m[1] = u;
     m[2] = f;
     return glm::normalize(glm::quat_cast(m));
-}
-
-bool isFinite(const Vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-bool isFinite(const Vec2& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y);
 }
 
 } // namespace platform

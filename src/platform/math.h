@@ -9,6 +9,8 @@
 //   Vec3 e = toEuler(q);                 // (0, 0, 90)
 #pragma once
 
+#include <cmath>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -32,18 +34,33 @@ Quat fromEuler(const Vec3& degrees);
 Vec3 toEuler(const Quat& q);
 
 Quat angleAxis(float degrees, const Vec3& axis);
-Vec3 rotate(const Quat& q, const Vec3& v);
-Vec3 cross(const Vec3& a, const Vec3& b);
-float dot(const Vec3& a, const Vec3& b);
-float length(const Vec3& v);
-float length(const Vec2& v);
+// Inline: the physics and the frame's components call these in their inner loops.
+inline Vec3 rotate(const Quat& q, const Vec3& v) {
+    return q * v;
+}
+inline Vec3 cross(const Vec3& a, const Vec3& b) {
+    return glm::cross(a, b);
+}
+inline float dot(const Vec3& a, const Vec3& b) {
+    return glm::dot(a, b);
+}
+inline float length(const Vec3& v) {
+    return glm::length(v);
+}
+inline float length(const Vec2& v) {
+    return glm::length(v);
+}
 // Spherical interpolation along the shorter arc; t is clamped to [0, 1].
 Quat slerp(const Quat& a, const Quat& b, float t);
 // Rotation whose forward (+z) axis points along `forward` and whose up (+y) axis points as
 // nearly as possible along `up`. A zero forward gives the identity.
 Quat lookRotation(const Vec3& forward, const Vec3& up = {0, 1, 0});
 
-bool isFinite(const Vec3& v);
-bool isFinite(const Vec2& v);
+inline bool isFinite(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+inline bool isFinite(const Vec2& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
 
 } // namespace platform

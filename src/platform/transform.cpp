@@ -4,6 +4,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
+
 namespace platform {
 
 Transform* Transform::parent() const {
@@ -11,18 +13,26 @@ Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
+std::uint64_t Transform::chainStamp() const {
+    std::uint64_t s = stamp_;
+    for (const GameObject* o = owner_.parent(); o; o = o->parent())
+        s = std::max(s, o->transform().stamp_);
+    return s;
+}
+
 void Transform::setLocalPosition(const Vec3& p) {
-    if (isFinite(p)) localPosition_ = p;
+    if (isFinite(p)) assign(localPosition_, p);
 }
 
 void Transform::setLocalRotation(const Quat& q) {
     if (std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w) &&
-        glm::dot(q, q) > 1e-12f)
-        localRotation_ = glm::normalize(q);
+        glm::dot(q, q) > 1e-12f) {
+        assign(localRotation_, glm::normalize(q));
+    }
 }
 
 void Transform::setLocalScale(const Vec3& s) {
-    if (isFinite(s)) localScale_ = s;
+    if (isFinite(s)) assign(localScale_, s);
 }
 
 Mat4 Transform::localMatrix() const {
@@ -32,12 +42,22 @@ Mat4 Transform::localMatrix() const {
 }
 
 Mat4 Transform::localToWorldMatrix() const {
-    const Transform* p = parent();
-    return p ? p->localToWorldMatrix() * localMatrix() : localMatrix();
+    const std::uint64_t now = chainStamp();
+    if (worldAt_ != now) {
+        const Transform* p = parent();
+        world_ = p ? p->localToWorldMatrix() * localMatrix() : localMatrix();
+        worldAt_ = now;
+    }
+    return world_;
 }
 
 Mat4 Transform::worldToLocalMatrix() const {
-    return glm::inverse(localToWorldMatrix());
+    const std::uint64_t now = chainStamp();
+    if (inverseAt_ != now) {
+        inverse_ = glm::inverse(localToWorldMatrix());
+        inverseAt_ = now;
+    }
+    return inverse_;
 }
 
 Vec3 Transform::position() const {
@@ -50,7 +70,7 @@ void Transform::setPosition(const Vec3& world) {
     if (!isFinite(world)) return;
     const Transform* p = parent();
     if (!p) {
-        localPosition_ = world;
+        assign(localPosition_, world);
         return;
     }
     setLocalPosition(Vec3(p->worldToLocalMatrix() * Vec4(world, 1.0f)));
@@ -58,7 +78,13 @@ void Transform::setPosition(const Vec3& world) {
 
 Quat Transform::rotation() const {
     const Transform* p = parent();
-    return p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
+    if (!p) return localRotation_;
+    const std::uint64_t now = chainStamp();
+    if (rotationAt_ != now) {
+        rotation_ = glm::normalize(p->rotation() * localRotation_);
+        rotationAt_ = now;
+    }
+    return rotation_;
 }
 
 void Transform::setRotation(const Quat& q) {

@@ -37,6 +37,11 @@ const RoutineClock& routineClock() {
     return g_current ? g_current->routineClock() : none;
 }
 
+std::size_t World::nextTypeSlot() {
+    static std::size_t next = 0;
+    return next++;
+}
+
 World::World()
     : settings_(std::make_unique<Settings>()), tweens_(std::make_unique<Tweens>(*this)),
       physics_(std::make_unique<Physics>(*this)), input_(std::make_unique<Input>()),
@@ -101,6 +106,7 @@ std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
 
 void World::registerComponent(Component& c) {
     components_.push_back(&c);
+    unstarted_.push_back(&c);
     ++generation_;
     if (begun_ && c.gameObject().activeInHierarchy()) awakeComponent(c);
 }
@@ -136,6 +142,18 @@ void World::begin() {
     }
 }
 
+void World::refreshCallers() {
+    if (callersAt_ == generation_) return;
+    updaters_.clear();
+    fixedUpdaters_.clear();
+    for (Component* c : components_) {
+        if (c->destroyed_) continue;
+        if (c->updates_) updaters_.push_back(c);
+        if (c->fixedUpdates_) fixedUpdaters_.push_back(c);
+    }
+    callersAt_ = generation_;
+}
+
 void World::step(float dt) {
     Current scope(*this);
     if (!begun_) begin();
@@ -156,26 +174,28 @@ void World::step(float dt) {
     while (fixedAccumulator_ + kTimeEpsilon >= fixed) {
         fixedAccumulator_ -= fixed;
         time_.fixedTime += fixed;
-        for (size_t i = 0; i < components_.size(); ++i) {
-            Component* c = components_[i];
-            if (c->started_ && c->isActiveAndEnabled()) c->fixedUpdate();
-        }
+        // Components added meanwhile have not started, so a copy of the list made before
+        // the calls is the list of those that may be called; none is freed before the sweep.
+        refreshCallers();
+        for (Component* c : fixedUpdaters_)
+            if (c->started_ && activeAndEnabled(*c)) c->fixedUpdate();
         physics_->fixedStep(static_cast<float>(fixed));
     }
 
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (!c->started_ && c->awoken_ && c->isActiveAndEnabled()) {
+    // Index loop: a start() may add components, which start in this loop too.
+    for (size_t i = 0; i < unstarted_.size(); ++i) {
+        Component* c = unstarted_[i];
+        if (!c->started_ && c->awoken_ && activeAndEnabled(*c)) {
             c->started_ = true;
             c->start();
         }
     }
+    std::erase_if(unstarted_, [](const Component* c) { return c->started_ || c->destroyed_; });
     // Clicks belong to the frame: what a button starts begins in it, like anything update() starts.
     clicks_->update(*this);
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c->started_ && c->isActiveAndEnabled()) c->update();
-    }
+    refreshCallers();
+    for (Component* c : updaters_)
+        if (c->started_ && activeAndEnabled(*c)) c->update();
 
     runInvokes();
     runRoutines();
@@ -323,6 +343,7 @@ void World::sweep() {
         return false;
     });
     std::erase_if(components_, [](Component* c) { return c->destroyed_; });
+    std::erase_if(unstarted_, [](Component* c) { return c->destroyed_; });
     ++generation_;
     for (auto& o : objects_)
         std::erase_if(o->components_, [](auto& c) { return c->destroyed_; });

@@ -38,8 +38,6 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -96,6 +94,16 @@ class World {
             if (!c->destroyed_ && c->gameObject().activeInHierarchy()) f(*static_cast<T*>(c));
     }
     const std::vector<Component*>& components() const { return components_; }
+    // Counts the times components came or went.
+    std::uint64_t generation() const { return generation_; }
+    // A component found by a walk over the scene (Camera::main), kept with what it depends on:
+    // it holds while the generation and the scene stamp (GameObject::sceneStamp) stay the same.
+    struct SceneMemo {
+        std::uint64_t generation = ~std::uint64_t{0};
+        std::uint64_t scene = 0;
+        Component* found = nullptr;
+    };
+    SceneMemo& mainCameraMemo() const { return mainCamera_; }
 
     // --- life cycle --------------------------------------------------------------------
     // Ends the loading phase: every component gets awake(), then onEnable(). Components
@@ -140,12 +148,23 @@ class World {
     size_t pendingInvokes() const; // named calls still to come (repeating ones included)
     const RoutineClock& routineClock() const { return clock_; }
 
+    // A component's default update() or fixedUpdate() ran: the lists of those to call change.
+    void dropCallers() { callersAt_ = ~std::uint64_t{0}; }
+
   private:
     friend class GameObject;
     void registerComponent(Component& c);
+    // The lists of components whose update() and fixedUpdate() do something, in scene order.
+    void refreshCallers();
+    // Component::isActiveAndEnabled, inline for the frame's loops.
+    static bool activeAndEnabled(const Component& c) {
+        return c.enabled_ && !c.destroyed_ && c.gameObject().activeInHierarchy();
+    }
     // Every live component that is a T, in scene order, rebuilt when components come or go.
     template <class T> const std::vector<Component*>& ofType() const {
-        TypeSlot& slot = typeIndex_[std::type_index(typeid(T))];
+        static const std::size_t id = nextTypeSlot();
+        if (id >= typeSlots_.size()) typeSlots_.resize(id + 1);
+        TypeSlot& slot = typeSlots_[id];
         if (slot.generation != generation_) {
             slot.items.clear();
             for (Component* c : components_)
@@ -181,13 +200,20 @@ class World {
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
+    std::vector<Component*> updaters_, fixedUpdaters_;
+    std::uint64_t callersAt_ = ~std::uint64_t{0}; // the generation the lists were made at
+    std::vector<Component*> unstarted_;           // in scene order
     std::vector<RoutineEntry> routines_;
     std::vector<InvokeEntry> invokes_;
     struct TypeSlot {
         std::uint64_t generation = ~std::uint64_t{0};
         std::vector<Component*> items;
     };
-    mutable std::unordered_map<std::type_index, TypeSlot> typeIndex_;
+    // Indexed by a number given to each type the first time it is asked for (the same in every
+    // world), so that the lookup is one bounds test.
+    static std::size_t nextTypeSlot();
+    mutable std::vector<TypeSlot> typeSlots_;
+    mutable SceneMemo mainCamera_;
     struct ReportKey {
         std::string object, name;
     };

@@ -23,8 +23,9 @@ TEST(AudioScenePieces, FiveChannelsInOrderAndTheLoopsSoundFromLoad) {
     const std::vector<std::string> sounds = {"train_horn",  "train_rolling", "station_bell",
                                              "train_brake", "ambience",      "train_clack"};
     for (const std::string& name : sounds)
-        w.mixer().clipCache().insert("audio/sfx/" + name, std::make_shared<const platform::AudioClip>(
-                                                              name, std::vector<float>(9600, 0.1f)));
+        w.mixer().clipCache().insert(
+            "audio/sfx/" + name,
+            std::make_shared<const platform::AudioClip>(name, std::vector<std::int16_t>(4800, 3277), 1));
     platform::loadScene(w, TRAINSPIN_SOURCE_DIR "/content/scene/audio.json");
     w.begin();
     w.step(1 / 60.0f);

@@ -22,10 +22,10 @@ constexpr float kStep = 0.125f; // exact in binary, so the clock lands on whole 
 // A clip whose samples count up from 0 in steps of 1/4096: the first sample heard tells where
 // in the clip the source is.
 platform::AudioClipPtr rampClip() {
-    std::vector<float> frames;
+    std::vector<std::int16_t> samples;
     for (int i = 0; i < 4096; ++i)
-        frames.insert(frames.end(), {i / 4096.0f, i / 4096.0f});
-    return std::make_shared<const AudioClip>("ramp", std::move(frames));
+        samples.push_back(std::int16_t(8 * i)); // i / 4096 in 16 bits
+    return std::make_shared<const AudioClip>("ramp", std::move(samples), 1);
 }
 
 // "soundHandler" with five channels and "traintravel2", the second travel sound.

@@ -199,7 +199,7 @@ constexpr std::array<TextureCase, 47> kTextures = {{
     {"c_hand_0", 256, 256},           {"c_hand_1", 256, 256},           {"c_hand_2", 256, 256},
     {"c_hand_3", 256, 256},           {"c_hand_4", 256, 256},           {"c_hand_5", 256, 256},
     {"c_hand_6", 256, 256},           {"c_handr_0", 256, 256},          {"c_handr_1", 256, 256},
-    {"c_handr_2", 256, 256},          {"c_handr_3", 256, 256},          {"bg_sky", 2048, 512},
+    {"c_handr_2", 256, 256},          {"c_handr_3", 256, 256},          {"bg_sky", 4, 512},
     {"bg_clouds", 2048, 512},         {"bg_hills", 2048, 512},          {"bg_terrain", 2048, 256},
     {"train_window", 1088, 768},      {"popup_ok", 512, 256},           {"start_button", 512, 512},
     {"decal_butterfly", 128, 128},    {"bg_sun", 512, 512},

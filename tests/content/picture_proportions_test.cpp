@@ -23,13 +23,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Quads that may show their picture in other proportions, and why. None today: a new entry
-// needs its reason.
+// Quads that may show their picture in other proportions, and why. A new entry needs its reason.
 struct Exception {
     std::string_view object;
     std::string_view why;
 };
-constexpr std::array<Exception, 0> kExceptions{};
+constexpr std::array<Exception, 1> kExceptions{{
+    {"sky", "a vertical gradient, the same in every column: a few columns stretched sideways draw it"},
+}};
 
 bool excepted(std::string_view object) {
     for (const Exception& e : kExceptions)

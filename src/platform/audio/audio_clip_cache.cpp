@@ -3,7 +3,7 @@
 namespace platform {
 
 std::size_t AudioClipCache::bytesOf(const AudioClipPtr& clip) {
-    return clip ? clip->frames().size() * sizeof(float) : 0;
+    return clip ? clip->byteSize() : 0;
 }
 
 const AudioClipPtr* AudioClipCache::find(std::string_view path) {

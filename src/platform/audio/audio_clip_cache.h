@@ -11,8 +11,8 @@
 //     cache.insert(path, clip);                                                // nullptr too
 //
 // A failed load is cached as nullptr, so an absent or corrupt asset is looked up, and logged,
-// once. When the clips held exceed the budget (64 MiB of samples by default; one language's
-// voice lines take about 16 MiB), the least recently used ones are dropped from the cache;
+// once. When the clips held exceed the budget (16 MiB of samples by default; one language's
+// voice lines take about 5 MiB), the least recently used ones are dropped from the cache;
 // a dropped clip lives on wherever it is still held (a playing voice, a component) and is
 // decoded again on its next load.
 #pragma once
@@ -29,7 +29,7 @@ namespace platform {
 
 class AudioClipCache {
   public:
-    static constexpr std::size_t kDefaultBudgetBytes = std::size_t(64) << 20;
+    static constexpr std::size_t kDefaultBudgetBytes = std::size_t(16) << 20;
 
     // The cached result for `path` (possibly nullptr: a failed load), or nullptr if none.
     const AudioClipPtr* find(std::string_view path);

@@ -7,7 +7,6 @@
 #include "platform/world.h"
 
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace platform {
@@ -18,12 +17,19 @@ AudioClipPtr loadUncached(World& world, std::string_view assetPath) {
     if (!file) return nullptr;
     const std::string shown = std::string(assetPath) + file->extension().string();
 
-    std::ifstream in(*file, std::ios::binary);
+    std::ifstream in(*file, std::ios::binary | std::ios::ate);
     if (!in) {
         world.log().write(shown + ": cannot open the file");
         return nullptr;
     }
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    // In one read of the size the file has (a byte at a time took longer than decoding).
+    const std::streamoff size = in.tellg();
+    std::vector<std::uint8_t> bytes(size > 0 ? std::size_t(size) : 0);
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()))) {
+        world.log().write(shown + ": cannot read the file");
+        return nullptr;
+    }
     // The clip is named after its file, as engines name imported clips ("eng_welcome").
     const std::size_t slash = assetPath.rfind('/');
     const std::string_view name = slash == std::string_view::npos ? assetPath : assetPath.substr(slash + 1);

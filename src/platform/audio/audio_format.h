@@ -1,5 +1,5 @@
-// The one sound format of the game: clips are decoded and resampled to it, the mixer mixes in
-// it, and the backends and the WAV writer play or write it.
+// The one sound format of the game: clips are resampled to its rate (and held as 16-bit mono or
+// stereo), the mixer mixes in it, and the backends and the WAV writer play or write it.
 //
 //   std::vector<float> block(frames * platform::kAudioChannels);   // interleaved stereo
 #pragma once

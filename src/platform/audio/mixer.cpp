@@ -19,9 +19,10 @@ enum class CommandType : std::uint8_t { Play, OneShot, Stop, Reset };
 // clip for the token (until the render thread's Finished notice for it arrives).
 struct Command {
     CommandType type;
+    std::uint8_t channels; // of the clip: 1 or 2
     std::uint32_t slot;
     std::uint32_t token;
-    const float* data;
+    const std::int16_t* data;
     std::size_t frames;
     float scale;
 };
@@ -32,6 +33,33 @@ struct Finished {
 };
 
 constexpr std::uint32_t kNoVoice = 0xFFFFFFFFu;
+
+std::uint8_t channelsOf(const AudioClip& clip) {
+    return std::uint8_t(clip.channels() == 2 ? 2 : 1);
+}
+
+// Adds n frames of 16-bit samples of C channels to interleaved stereo `o`, at gain base + dg * k
+// for frame k. Each sample becomes a float (exactly: s / 32768) before the gain multiplies it,
+// so the sum is the same to the bit as mixing float samples of the same values.
+template <int C>
+void addFrames(const std::int16_t* __restrict in, float* __restrict o, int n, float base, float dg) {
+    if (dg == 0.0f) {
+        for (int k = 0; k < n; ++k) {
+            const float l = AudioClip::toFloat(in[C * k]);
+            const float r = C == 2 ? AudioClip::toFloat(in[C * k + 1]) : l;
+            o[2 * k] += l * base;
+            o[2 * k + 1] += r * base;
+        }
+    } else {
+        for (int k = 0; k < n; ++k) {
+            const float g = base + dg * float(k);
+            const float l = AudioClip::toFloat(in[C * k]);
+            const float r = C == 2 ? AudioClip::toFloat(in[C * k + 1]) : l;
+            o[2 * k] += l * g;
+            o[2 * k + 1] += r * g;
+        }
+    }
+}
 
 float sanitize(float v, float lo, float hi) {
     if (!(v >= lo)) return lo; // also NaN
@@ -75,8 +103,9 @@ struct Mixer::Impl {
     struct Voice {
         std::uint32_t token = 0;
         std::uint32_t slot = 0;
-        const float* data = nullptr;
+        const std::int16_t* data = nullptr; // interleaved when stereo
         std::size_t frames = 0;
+        std::uint32_t channels = 1;
         std::size_t pos = 0;
         std::uint64_t serial = 0; // start order, to find the oldest one-shot
         float scale = 1.0f;
@@ -92,6 +121,10 @@ struct Mixer::Impl {
         std::uint32_t voices = 0;
     };
     std::array<Voice, kMaxVoices> voices{};
+    // Voices from this index up are free (neither sounding nor holding a notice back), so the
+    // per-block loops stop here: a new voice takes the lowest free place, so the used ones
+    // stay together at the bottom.
+    std::uint32_t voiceEnd = 0;
     std::vector<SourceMix> mix = std::vector<SourceMix>(kMaxSources);
     float masterApplied = 1.0f;
     std::uint64_t block = 0;
@@ -236,17 +269,24 @@ struct Mixer::Impl {
         v.slot = c.slot;
         v.data = c.data;
         v.frames = c.frames;
+        v.channels = c.channels;
         v.serial = ++voiceSerial;
         v.scale = c.scale;
         v.main = main;
         v.active = true;
         ++src.voices;
         if (main) src.mainVoice = index;
+        voiceEnd = std::max(voiceEnd, index + 1);
     }
 
     void stopSource(std::uint32_t s) {
-        for (std::uint32_t i = 0; i < kMaxVoices; ++i)
+        for (std::uint32_t i = 0; i < voiceEnd; ++i)
             if (voices[i].active && voices[i].slot == s) endVoice(i);
+    }
+
+    void trimVoiceEnd() {
+        while (voiceEnd > 0 && !voices[voiceEnd - 1].active && !voices[voiceEnd - 1].notifyPending)
+            --voiceEnd;
     }
 
     void apply(const Command& c) {
@@ -269,18 +309,19 @@ struct Mixer::Impl {
     // voices can be reused, then the commands that came in.
     void beginBlock() {
         ++block;
-        for (auto& v : voices)
-            if (v.notifyPending) v.notifyPending = !finished.push(Finished{v.token});
+        for (std::uint32_t i = 0; i < voiceEnd; ++i)
+            if (voices[i].notifyPending) voices[i].notifyPending = !finished.push(Finished{voices[i].token});
         Command c;
         while (commands.pop(c))
             apply(c);
+        trimVoiceEnd();
     }
 
     // Steps every active voice through one block: its source's volume for the block is read
     // once, step(voice, source, loop) moves it on and says whether it still sounds, and the
     // block's end volumes become the next block's start volumes.
     template <class Step> void stepVoices(Step&& step) {
-        for (std::uint32_t i = 0; i < kMaxVoices; ++i) {
+        for (std::uint32_t i = 0; i < voiceEnd; ++i) {
             Voice& v = voices[i];
             if (!v.active) continue;
             SourceMix& src = mix[v.slot];
@@ -291,8 +332,9 @@ struct Mixer::Impl {
             const bool loop = v.main && loops[v.slot].load(std::memory_order_relaxed);
             if (!step(v, src, loop)) endVoice(i);
         }
-        for (auto& v : voices)
-            if (v.active) mix[v.slot].gain = mix[v.slot].target;
+        for (std::uint32_t i = 0; i < voiceEnd; ++i)
+            if (voices[i].active) mix[voices[i].slot].gain = mix[voices[i].slot].target;
+        trimVoiceEnd();
     }
 
     // Moves voice `v` on by `frames` frames as mixVoice does, without reading its samples.
@@ -319,20 +361,14 @@ struct Mixer::Impl {
         std::size_t i = 0;
         while (i < frames) {
             const std::size_t n = std::min(frames - i, v.frames - v.pos);
-            const float* __restrict in = v.data + 2 * v.pos;
-            float* __restrict o = out + 2 * i;
-            if (dg == 0.0f) {
-                for (std::size_t k = 0; k < 2 * n; ++k)
-                    o[k] += in[k] * g0;
-            } else {
-                const float base = g0 + dg * float(i);
-                const int count = int(n); // blocks are far below 2^31 frames; int converts fastest
-                for (int k = 0; k < count; ++k) {
-                    const float g = base + dg * float(k);
-                    o[2 * k] += in[2 * k] * g;
-                    o[2 * k + 1] += in[2 * k + 1] * g;
-                }
-            }
+            const std::int16_t* in = v.data + v.channels * v.pos;
+            float* o = out + 2 * i;
+            const float base = dg == 0.0f ? g0 : g0 + dg * float(i);
+            // Blocks are far below 2^31 frames; int converts fastest.
+            if (v.channels == 2)
+                addFrames<2>(in, o, int(n), base, dg);
+            else
+                addFrames<1>(in, o, int(n), base, dg);
             i += n;
             v.pos += n;
             if (v.pos >= v.frames) {
@@ -359,7 +395,7 @@ Mixer::SourceId Mixer::createSource() {
     slot.playing = 0;
     m->volumes[s].store(1.0f, std::memory_order_relaxed);
     m->loops[s].store(false, std::memory_order_relaxed);
-    m->send(Command{CommandType::Reset, s, 0, nullptr, 0, 0.0f});
+    m->send(Command{CommandType::Reset, 1, s, 0, nullptr, 0, 0.0f});
     return (SourceId(slot.generation) << 16) | (s + 1);
 }
 
@@ -368,7 +404,7 @@ void Mixer::destroySource(SourceId id) {
     if (!slot) return;
     const std::uint32_t s = Impl::slotOf(id);
     m->markAllStopped(s);
-    m->send(Command{CommandType::Reset, s, 0, nullptr, 0, 0.0f});
+    m->send(Command{CommandType::Reset, 1, s, 0, nullptr, 0, 0.0f});
     slot->used = false;
     slot->generation = std::uint16_t(slot->generation == 0xFFFF ? 1 : slot->generation + 1);
     m->freeSlots.push_back(s);
@@ -389,11 +425,13 @@ void Mixer::play(SourceId id, AudioClipPtr clip, float volume, bool loop) {
     slot->mainToken = 0;
     if (!clip || clip->frameCount() == 0) {
         // Nothing to play; still cut the main voice, as a restart would.
-        m->send(Command{CommandType::Play, s, 0, nullptr, 0, 1.0f});
+        m->send(Command{CommandType::Play, 1, s, 0, nullptr, 0, 1.0f});
         return;
     }
     const std::uint32_t token = m->newToken();
-    if (!m->send(Command{CommandType::Play, s, token, clip->data(), clip->frameCount(), 1.0f})) return;
+    if (!m->send(
+            Command{CommandType::Play, channelsOf(*clip), s, token, clip->data(), clip->frameCount(), 1.0f}))
+        return;
     m->live.emplace(token, Impl::Live{std::move(clip), s, false});
     slot->mainToken = token;
     ++slot->playing;
@@ -406,7 +444,9 @@ void Mixer::playOneShot(SourceId id, AudioClipPtr clip, float volumeScale) {
     const std::uint32_t s = Impl::slotOf(id);
     const std::uint32_t token = m->newToken();
     const float scale = sanitize(volumeScale, 0.0f, 1e6f);
-    if (!m->send(Command{CommandType::OneShot, s, token, clip->data(), clip->frameCount(), scale})) return;
+    if (!m->send(Command{CommandType::OneShot, channelsOf(*clip), s, token, clip->data(), clip->frameCount(),
+                         scale}))
+        return;
     m->live.emplace(token, Impl::Live{std::move(clip), s, false});
     ++slot->playing;
 }
@@ -416,7 +456,7 @@ void Mixer::stop(SourceId id) {
     const std::uint32_t s = Impl::slotOf(id);
     m->drainFinished();
     m->markAllStopped(s);
-    m->send(Command{CommandType::Stop, s, 0, nullptr, 0, 0.0f});
+    m->send(Command{CommandType::Stop, 1, s, 0, nullptr, 0, 0.0f});
 }
 
 bool Mixer::isPlaying(SourceId id) const {

@@ -4,6 +4,8 @@
 // source component) and sends them commands; render() mixes every playing voice into
 // interleaved float stereo at 48 kHz for whoever pulls: the desktop audio device's callback
 // thread, the headless driver's WAV writer, or a test. No device is needed to use or test it.
+// Clips stay 16-bit mono or stereo (audio_clip.h); each sample becomes a float, and a mono one
+// both sides, as it is mixed.
 //
 // How to use it (game thread):
 //     platform::Mixer mixer;

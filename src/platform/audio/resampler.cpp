@@ -8,12 +8,13 @@ std::size_t resampledFrameCount(std::size_t inFrames, int fromRate, int toRate) 
     return std::size_t((std::uint64_t(inFrames) * to + from / 2) / from);
 }
 
-std::vector<float> resampleStereo(const float* in, std::size_t inFrames, int fromRate, int toRate) {
+std::vector<float> resample(const float* in, std::size_t inFrames, int channels, int fromRate, int toRate) {
+    const std::size_t c = channels > 0 ? std::size_t(channels) : 1;
     const std::size_t outFrames = resampledFrameCount(inFrames, fromRate, toRate);
-    std::vector<float> out(outFrames * 2);
+    std::vector<float> out(outFrames * c);
     if (inFrames == 0 || outFrames == 0) return out;
     if (fromRate == toRate) {
-        out.assign(in, in + inFrames * 2);
+        out.assign(in, in + inFrames * c);
         return out;
     }
     const std::uint64_t from = std::uint64_t(fromRate), to = std::uint64_t(toRate);
@@ -23,10 +24,10 @@ std::vector<float> resampleStereo(const float* in, std::size_t inFrames, int fro
         const std::uint64_t num = std::uint64_t(i) * from;
         const std::size_t i0 = std::size_t(num / to);
         const float t = float(double(num % to) / double(to));
-        const std::size_t a = i0 < last ? i0 : last;
-        const std::size_t b = i0 + 1 < last ? i0 + 1 : last;
-        out[2 * i] = in[2 * a] + (in[2 * b] - in[2 * a]) * t;
-        out[2 * i + 1] = in[2 * a + 1] + (in[2 * b + 1] - in[2 * a + 1]) * t;
+        const std::size_t a = (i0 < last ? i0 : last) * c;
+        const std::size_t b = (i0 + 1 < last ? i0 + 1 : last) * c;
+        for (std::size_t k = 0; k < c; ++k)
+            out[i * c + k] = in[a + k] + (in[b + k] - in[a + k]) * t;
     }
     return out;
 }

@@ -1,9 +1,9 @@
-// platform/audio/resampler.h -- sample-rate conversion of interleaved stereo float audio.
+// platform/audio/resampler.h -- sample-rate conversion of interleaved float audio.
 //
 // What it is for: bringing decoded clips of any rate to the mixer's 48 kHz once, at load time.
 //
 // How to use it:
-//     std::vector<float> out = platform::resampleStereo(in, inFrames, 22050, 48000);
+//     std::vector<float> out = platform::resample(in, inFrames, /*channels*/ 2, 22050, 48000);
 //     // out.size() / 2 == platform::resampledFrameCount(inFrames, 22050, 48000)
 //
 // Linear interpolation between neighbouring input frames, with positions computed in exact
@@ -21,6 +21,8 @@ namespace platform {
 
 std::size_t resampledFrameCount(std::size_t inFrames, int fromRate, int toRate);
 
-std::vector<float> resampleStereo(const float* interleaved, std::size_t inFrames, int fromRate, int toRate);
+// `channels` interleaved channels (1 or more) in, as many out.
+std::vector<float> resample(const float* interleaved, std::size_t inFrames, int channels, int fromRate,
+                            int toRate);
 
 } // namespace platform

@@ -5,7 +5,8 @@
 // How to use it:
 //     platform::AudioDecodeResult r = platform::decodeVorbis(bytes, "music");
 //
-// Mono or stereo streams of any rate in range (resampled to 48 kHz). The Ogg framing is checked
+// Mono or stereo streams of any rate in range (resampled to 48 kHz, rounded to 16 bits, and kept
+// at their channel count). The Ogg framing is checked
 // before decoding (pages that tile the file, valid page checksums, an end-of-stream flag on the
 // last page), because stb_vorbis quietly decodes what it can of a cut file. Rejected with a
 // reason: bad or truncated framing, a stream stb_vorbis cannot open or fails to decode, zero or

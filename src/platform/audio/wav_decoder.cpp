@@ -40,8 +40,6 @@ float sampleAt(const std::uint8_t* p, std::uint16_t format, std::uint16_t bits) 
     switch (bits) {
     case 8:
         return (float(p[0]) - 128.0f) / 128.0f;
-    case 16:
-        return float(std::int16_t(u16(p))) / 32768.0f;
     case 24: {
         std::int32_t v = std::int32_t(std::uint32_t(p[0] << 8 | p[1] << 16 | std::uint32_t(p[2]) << 24)) >> 8;
         return float(v) / 8388608.0f;
@@ -126,8 +124,14 @@ AudioDecodeResult decodeWav(std::span<const std::uint8_t> bytes, std::string_vie
         std::size_t(kMaxClipSeconds) * AudioClip::kSampleRate)
         return fail("unsupported WAV: longer than " + std::to_string(kMaxClipSeconds) + " s");
 
-    std::vector<float> samples(frames * channels);
     const std::uint8_t* p = b + dataOffset;
+    if (format == kFormatPcm && bits == 16) { // the assets' own format: kept as it is
+        std::vector<std::int16_t> pcm(frames * channels);
+        for (std::size_t i = 0; i < pcm.size(); ++i, p += 2)
+            pcm[i] = std::int16_t(u16(p));
+        return {AudioClip::fromPcm16(std::string(name), std::move(pcm), channels, int(rate)), {}};
+    }
+    std::vector<float> samples(frames * channels);
     for (std::size_t i = 0; i < samples.size(); ++i, p += bytesPerSample)
         samples[i] = sampleAt(p, format, bits);
     return {AudioClip::fromPcm(std::string(name), samples.data(), frames, channels, int(rate)), {}};

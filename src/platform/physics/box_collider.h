@@ -16,6 +16,7 @@ class BoxCollider : public Collider {
     Volume worldVolume() const override;
 
   protected:
+    Shape shape() const override { return {center.x, center.y, center.z, size.x, size.y, size.z}; }
     bool localInterval(const Vec3& origin, const Vec3& dir, float& enter, float& exit) const override;
     void localBounds(Vec3& center, float& radius) const override;
 };

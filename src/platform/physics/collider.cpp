@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace platform {
 
@@ -33,6 +34,21 @@ Affine localToWorld(const Transform& tr) {
 } // namespace
 
 Collider::Collider() : serial_(g_nextSerial++) {}
+
+const Collider::Placed& Collider::placed() const {
+    const uint64_t at = transform().chainStamp();
+    const Shape now = shape();
+    if (placedVersion_ != 0 && at == placedAt_ && std::memcmp(&now, &placedShape_, sizeof now) == 0)
+        return placed_;
+    placedAt_ = at;
+    placedShape_ = now;
+    const Volume v = worldVolume();
+    if (placedVersion_ == 0 || std::memcmp(&v, &placed_.volume, sizeof v) != 0) {
+        placed_ = {v, boundingRadius(v)};
+        ++placedVersion_;
+    }
+    return placed_;
+}
 
 const std::string& Collider::name() const {
     return gameObject().name();

@@ -15,6 +15,7 @@
 #include "platform/physics/ray.h"
 #include "platform/physics/volume.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -35,10 +36,24 @@ class Collider : public Component {
     // The shape in world space, for overlap tests.
     virtual Volume worldVolume() const = 0;
 
+    // worldVolume() and its boundingRadius, remembered until the object's world transform
+    // (this object's or one above it) or the shape's own fields change.
+    struct Placed {
+        Volume volume;
+        float radius = 0;
+    };
+    const Placed& placed() const;
+    // Grows each time placed() finds a volume different from the one before.
+    uint64_t placedVersion() const { return placedVersion_; }
+
     // Unique for the life of the program; identifies the collider in remembered overlaps.
     uint64_t serial() const { return serial_; }
 
   protected:
+    // The shape's own fields (centre, size or radius and height), as they stand.
+    using Shape = std::array<float, 6>;
+    virtual Shape shape() const = 0;
+
     // The parameter interval [enter, exit] in which `origin + t * dir` (local space) lies in
     // the shape; false when the line misses it.
     virtual bool localInterval(const Vec3& origin, const Vec3& dir, float& enter, float& exit) const = 0;
@@ -47,7 +62,16 @@ class Collider : public Component {
     virtual void localBounds(Vec3& center, float& radius) const = 0;
 
   private:
+    friend class Physics;
     uint64_t serial_;
+    mutable Placed placed_;
+    mutable Shape placedShape_{};
+    mutable uint64_t placedAt_ = 0; // the transform's chain stamp placed_ was derived at
+    mutable uint64_t placedVersion_ = 0;
+    // What the last trigger step saw of this collider (kept by Physics).
+    uint64_t seenStep_ = 0;
+    uint64_t seenVersion_ = 0;
+    bool seenTrigger_ = false;
 };
 
 } // namespace platform

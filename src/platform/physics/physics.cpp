@@ -5,6 +5,7 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/world.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -61,11 +62,9 @@ void Physics::fixedStep(float dt) {
 }
 
 void Physics::reportTriggers() {
-    // Scratch lists kept between steps, so that a step allocates nothing once warm.
-    std::vector<Collider*>& colliders = scratchColliders_;
-    std::vector<Volume>& volumes = scratchVolumes_;
+    ++step_;
+    std::vector<Collider*>& colliders = colliders_;
     colliders.clear();
-    volumes.clear();
     bool anyTrigger = false;
     world_.forEachOfType<Collider>([&](Collider& c) {
         if (!takesPart(c)) return;
@@ -76,31 +75,56 @@ void Physics::reportTriggers() {
         overlapping_.clear();
         return;
     }
-    for (Collider* c : colliders)
-        volumes.push_back(c->worldVolume());
+
+    // A pair of colliders that both took part in the step before, in the same places and of the
+    // same kinds, overlaps now just as it did then. When that holds for every pair, and no
+    // collider left, nothing begins or ends.
+    bool anyMoved = colliders.size() != lastTaking_;
+    lastTaking_ = colliders.size();
+    moved_.assign(colliders.size(), 0);
+    for (size_t i = 0; i < colliders.size(); ++i) {
+        Collider& c = *colliders[i];
+        c.placed();
+        const bool moved =
+            c.seenStep_ + 1 != step_ || c.seenVersion_ != c.placedVersion() || c.seenTrigger_ != c.isTrigger;
+        c.seenStep_ = step_;
+        c.seenVersion_ = c.placedVersion();
+        c.seenTrigger_ = c.isTrigger;
+        moved_[i] = moved;
+        anyMoved = anyMoved || moved;
+    }
+    if (!anyMoved) return;
 
     // Every overlapping pair now; those not overlapping at the previous step are entries.
-    std::set<std::pair<uint64_t, uint64_t>> now;
-    std::vector<std::pair<Collider*, Collider*>> entries;
+    const auto before = [&](const Pair& key) {
+        return std::binary_search(overlapping_.begin(), overlapping_.end(), key);
+    };
+    now_.clear();
+    entries_.clear();
     for (size_t i = 0; i < colliders.size(); ++i) {
         Collider* a = colliders[i];
+        const Collider::Placed& pa = a->placed();
         for (size_t j = i + 1; j < colliders.size(); ++j) {
             Collider* b = colliders[j];
             if (!a->isTrigger && !b->isTrigger) continue;
             if (&a->gameObject() == &b->gameObject()) continue;
-            if (!overlaps(volumes[i], volumes[j])) continue;
             // Plain values: std::minmax of two temporaries would hand back dangling references.
             const uint64_t sa = a->serial(), sb = b->serial();
-            const std::pair<uint64_t, uint64_t> key{std::min(sa, sb), std::max(sa, sb)};
-            now.insert(key);
-            if (!overlapping_.contains(key)) entries.emplace_back(a->isTrigger ? a : b, a->isTrigger ? b : a);
+            const Pair key{std::min(sa, sb), std::max(sa, sb)};
+            const Collider::Placed& pb = b->placed();
+            const bool touching =
+                moved_[i] || moved_[j] ? overlaps(pa.volume, pa.radius, pb.volume, pb.radius) : before(key);
+            if (!touching) continue;
+            now_.push_back(key);
+            if (!before(key)) entries_.emplace_back(a->isTrigger ? a : b, a->isTrigger ? b : a);
         }
     }
-    overlapping_ = std::move(now);
+    std::sort(now_.begin(), now_.end());
+    overlapping_.swap(now_);
 
     // Handlers may disable, deactivate or add things; each report checks again that both
     // colliders still take part.
-    for (auto [trigger, other] : entries) {
+    for (auto [trigger, other] : entries_) {
         if (!takesPart(*trigger) || !takesPart(*other)) continue;
         tell(trigger->gameObject(), *other);
         if (!takesPart(*trigger) || !takesPart(*other)) continue;

@@ -25,7 +25,6 @@
 #include "platform/physics/volume.h"
 
 #include <cstdint>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -60,10 +59,17 @@ class Physics {
   private:
     void reportTriggers();
 
+    using Pair = std::pair<uint64_t, uint64_t>; // collider serials, smaller first
+
     World& world_;
-    std::set<std::pair<uint64_t, uint64_t>> overlapping_; // collider serials, smaller first
-    std::vector<Collider*> scratchColliders_;
-    std::vector<Volume> scratchVolumes_;
+    std::vector<Pair> overlapping_; // sorted
+    uint64_t step_ = 0;             // trigger steps so far
+    size_t lastTaking_ = 0;         // colliders that took part in the step before
+    // Scratch lists kept between steps, so that a step allocates nothing once warm.
+    std::vector<Collider*> colliders_;
+    std::vector<char> moved_; // per collider: new this step, or its volume or kind changed
+    std::vector<Pair> now_;
+    std::vector<std::pair<Collider*, Collider*>> entries_;
 };
 
 } // namespace platform

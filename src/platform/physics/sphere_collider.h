@@ -17,6 +17,7 @@ class SphereCollider : public Collider {
     Volume worldVolume() const override;
 
   protected:
+    Shape shape() const override { return {center.x, center.y, center.z, radius, 0, 0}; }
     bool localInterval(const Vec3& origin, const Vec3& dir, float& enter, float& exit) const override;
     void localBounds(Vec3& center, float& radius) const override;
 };

@@ -12,12 +12,6 @@ bool finiteVolume(const Volume& v) {
            isFinite(v.axes[2]);
 }
 
-// The radius of a sphere around the volume (for a box, about its centre through any corner).
-float boundingRadius(const Volume& v) {
-    if (v.kind == Volume::Kind::Sphere) return std::abs(v.radius);
-    return length(v.axes[0]) + length(v.axes[1]) + length(v.axes[2]);
-}
-
 // Half the box's extent along a unit direction.
 float projectedRadius(const Volume& box, const Vec3& dir) {
     return std::abs(dot(box.axes[0], dir)) + std::abs(dot(box.axes[1], dir)) +
@@ -62,11 +56,20 @@ bool boxBox(const Volume& a, const Volume& b) {
 
 } // namespace
 
+float boundingRadius(const Volume& v) {
+    if (v.kind == Volume::Kind::Sphere) return std::abs(v.radius);
+    return length(v.axes[0]) + length(v.axes[1]) + length(v.axes[2]);
+}
+
 bool overlaps(const Volume& a, const Volume& b) {
+    return overlaps(a, boundingRadius(a), b, boundingRadius(b));
+}
+
+bool overlaps(const Volume& a, float radiusA, const Volume& b, float radiusB) {
     // Most pairs are far apart: the spheres around both volumes, a little enlarged so that
     // rounding never turns a touching pair away, settle those first.
     const Vec3 d = a.center - b.center;
-    const float reach = (boundingRadius(a) + boundingRadius(b)) * 1.001f + 1e-6f;
+    const float reach = (radiusA + radiusB) * 1.001f + 1e-6f;
     if (dot(d, d) > reach * reach) return false; // also for infinite centres; NaN goes on
     if (!finiteVolume(a) || !finiteVolume(b)) return false;
     using K = Volume::Kind;

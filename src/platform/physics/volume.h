@@ -22,5 +22,10 @@ struct Volume {
 
 // Touching counts as overlapping. Volumes with non-finite values never overlap.
 bool overlaps(const Volume& a, const Volume& b);
+// The same, given the bounding radius of each (boundingRadius), for a caller that keeps them.
+bool overlaps(const Volume& a, float radiusA, const Volume& b, float radiusB);
+
+// The radius of a sphere around the volume about its centre (for a box, through any corner).
+float boundingRadius(const Volume& v);
 
 } // namespace platform

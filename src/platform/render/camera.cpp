@@ -77,7 +77,10 @@ Vec3 Camera::worldToScreenPoint(Vec3 world) const {
 }
 
 Camera* Camera::main(World& world) {
-    // Asked several times a frame: walk the world's camera index without building a list.
+    // Asked several times a frame: the answer is kept until the scene changes.
+    World::SceneMemo& memo = world.mainCameraMemo();
+    if (memo.generation == world.generation() && memo.scene == GameObject::sceneStamp())
+        return static_cast<Camera*>(memo.found);
     Camera* first = nullptr;
     Camera* tagged = nullptr;
     world.forEachOfType<Camera>([&](Camera& c) {
@@ -87,7 +90,9 @@ Camera* Camera::main(World& world) {
         else if (!first)
             first = &c;
     });
-    return tagged ? tagged : first;
+    Camera* found = tagged ? tagged : first;
+    memo = {world.generation(), GameObject::sceneStamp(), found};
+    return found;
 }
 
 } // namespace platform

@@ -324,6 +324,8 @@ void Tweens::advance(float) {
     // Tweens started by the calls below join the list behind this pass and first step next
     // frame; they start from where this frame's writes left their properties.
     const std::size_t n = order_.size();
+    // Plain moves between two other actions share one transform stamp (transform.h).
+    std::uint64_t stamp = Transform::newStamp();
     for (std::size_t i = 0; i < n; ++i) {
         Slot& s = slot(order_[i]);
         if (!s.live) continue;
@@ -331,19 +333,29 @@ void Tweens::advance(float) {
         const bool end = elapsed + kTimeEpsilon >= s.duration;
         const double f = end ? 1.0 : evaluate(s.ease, elapsed * s.perSecond);
         if (s.plainMove) {
-            s.object->transform().assignLocalPosition(end ? s.to
-                                                          : s.from + (s.to - s.from) * static_cast<float>(f));
-        } else if (!apply(s, f, end)) {
-            s.live = false; // its component is gone
-            --live_;
-            continue;
+            s.object->transform().assignLocalPosition(
+                end ? s.to : s.from + (s.to - s.from) * static_cast<float>(f), stamp);
+        } else {
+            const bool applied = apply(s, f, end);
+            stamp = Transform::newStamp();
+            if (!applied) {
+                s.live = false; // its component is gone
+                --live_;
+                continue;
+            }
         }
-        if (s.hasUpdate) notifyUpdate(s);
+        if (s.hasUpdate) {
+            notifyUpdate(s);
+            stamp = Transform::newStamp();
+        }
         // The update call may have stopped this tween; then it does not complete.
         if (!end || !s.live) continue;
         s.live = false;
         --live_;
-        if (s.hasComplete) notifyComplete(s);
+        if (s.hasComplete) {
+            notifyComplete(s);
+            stamp = Transform::newStamp();
+        }
     }
     advancing_ = false;
     if (order_.size() != live_) compact(); // only when some have ended or stopped

@@ -8,7 +8,7 @@ using platform::AudioClipPtr;
 
 namespace {
 AudioClipPtr clipOfBytes(std::size_t bytes) {
-    return std::make_shared<const AudioClip>("c", std::vector<float>(bytes / sizeof(float), 0.0f));
+    return std::make_shared<const AudioClip>("c", std::vector<std::int16_t>(bytes / sizeof(std::int16_t)), 1);
 }
 } // namespace
 

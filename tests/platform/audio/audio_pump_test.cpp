@@ -32,7 +32,8 @@ TEST(AudioPump, IsPlayingFollowsGameFramesAndTheWavHoldsTheMix) {
     AudioPump pump(mixer, 60, &wav);
     const auto s = mixer.createSource();
     // 0.05 s: three frames of 800 at 60 fps (2400 frames); the clip is 2000.
-    mixer.play(s, std::make_shared<const AudioClip>("c", std::vector<float>(2000 * 2, 0.5f)), 1.0f, false);
+    mixer.play(s, std::make_shared<const AudioClip>("c", std::vector<std::int16_t>(2000, 16384), 1), 1.0f,
+               false);
     pump.frame();
     pump.frame();
     EXPECT_TRUE(mixer.isPlaying(s));
@@ -45,8 +46,8 @@ TEST(AudioPump, IsPlayingFollowsGameFramesAndTheWavHoldsTheMix) {
     const auto r = platform::decodeWav(bytes, "out");
     ASSERT_TRUE(r.clip) << r.error;
     ASSERT_EQ(r.clip->frameCount(), 2400u);
-    EXPECT_FLOAT_EQ(r.clip->data()[0], 0.5f);
-    EXPECT_FLOAT_EQ(r.clip->data()[2 * 1999 + 1], 0.5f);
-    EXPECT_EQ(r.clip->data()[2 * 2000], 0.0f);
+    EXPECT_FLOAT_EQ(r.clip->sample(0, 0), 0.5f);
+    EXPECT_FLOAT_EQ(r.clip->sample(1999, 1), 0.5f);
+    EXPECT_EQ(r.clip->sample(2000, 0), 0.0f);
     std::filesystem::remove(path);
 }

@@ -17,7 +17,8 @@ using platform::World;
 namespace {
 
 AudioClipPtr constantClip(float value, std::size_t frames) {
-    return std::make_shared<const AudioClip>("const", std::vector<float>(frames * 2, value));
+    return std::make_shared<const AudioClip>(
+        "const", std::vector<std::int16_t>(frames, AudioClip::fromFloat(value)), 1);
 }
 
 class AudioSourceTest : public testing::Test {
@@ -57,9 +58,9 @@ TEST_F(AudioSourceTest, PlayRestartsOneShotsMixAndStopSilencesAll) {
     EXPECT_TRUE(src.isPlaying());
     EXPECT_FLOAT_EQ(renderFirstLeft(), 0.25f);
 
-    src.playOneShot(constantClip(1.0f, 10000), 0.5f);
-    src.playOneShot(constantClip(1.0f, 10000), 0.25f);
-    EXPECT_FLOAT_EQ(renderFirstLeft(), 0.25f + 0.5f + 0.25f);
+    src.playOneShot(constantClip(0.5f, 10000), 0.5f);
+    src.playOneShot(constantClip(0.5f, 10000), 0.25f);
+    EXPECT_FLOAT_EQ(renderFirstLeft(), 0.25f + 0.25f + 0.125f);
 
     src.stop();
     EXPECT_FALSE(src.isPlaying());
@@ -70,11 +71,11 @@ TEST_F(AudioSourceTest, VolumeScalesTheClipAndTheOneShots) {
     world.begin();
     auto& src = world.createObject("o").addComponent<AudioSource>();
     src.setVolume(0.5f);
-    src.playOneShot(constantClip(1.0f, 10000), 0.5f);
-    EXPECT_FLOAT_EQ(renderFirstLeft(), 0.25f);
+    src.playOneShot(constantClip(0.5f, 10000), 0.5f);
+    EXPECT_FLOAT_EQ(renderFirstLeft(), 0.125f);
     src.setVolume(1.0f);
     renderFirstLeft(); // the ramp
-    EXPECT_FLOAT_EQ(renderFirstLeft(), 0.5f);
+    EXPECT_FLOAT_EQ(renderFirstLeft(), 0.25f);
     src.setVolume(7.0f);
     EXPECT_FLOAT_EQ(src.volume(), 1.0f);
     EXPECT_FLOAT_EQ(world.mixer().volume(src.sourceId()), 1.0f);

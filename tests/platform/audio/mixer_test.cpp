@@ -15,16 +15,21 @@ using platform::Mixer;
 
 namespace {
 
+// Mono clips, as the game's files are. The values the tests use are whole in 16 bits.
 AudioClipPtr constantClip(float value, std::size_t frames) {
-    return std::make_shared<const AudioClip>("const", std::vector<float>(frames * 2, value));
+    return std::make_shared<const AudioClip>(
+        "const", std::vector<std::int16_t>(frames, AudioClip::fromFloat(value)), 1);
 }
 
-// Sample i of both channels is i / 1000, so the value tells the position in the clip.
+// Sample i is i / 4096 (up to 4096 frames), so the value tells the position in the clip.
+float rampAt(std::size_t i) {
+    return float(i) / 4096.0f;
+}
 AudioClipPtr rampClip(std::size_t frames) {
-    std::vector<float> s(frames * 2);
+    std::vector<std::int16_t> s(frames);
     for (std::size_t i = 0; i < frames; ++i)
-        s[2 * i] = s[2 * i + 1] = float(i) / 1000.0f;
-    return std::make_shared<const AudioClip>("ramp", std::move(s));
+        s[i] = std::int16_t(8 * i);
+    return std::make_shared<const AudioClip>("ramp", std::move(s), 1);
 }
 
 std::vector<float> render(Mixer& mixer, std::size_t frames) {
@@ -103,10 +108,46 @@ TEST(Mixer, OneShotGainIsSourceVolumeTimesScale) {
     Mixer mixer;
     const auto s = mixer.createSource();
     mixer.setVolume(s, 0.5f);
-    mixer.playOneShot(s, constantClip(1.0f, 64), 0.5f);
+    mixer.playOneShot(s, constantClip(0.5f, 64), 0.5f);
     const auto out = render(mixer, 64);
-    EXPECT_FLOAT_EQ(left(out, 0), 0.25f);
-    EXPECT_FLOAT_EQ(right(out, 63), 0.25f);
+    EXPECT_FLOAT_EQ(left(out, 0), 0.125f);
+    EXPECT_FLOAT_EQ(right(out, 63), 0.125f);
+}
+
+// Clips keep their channel count: a stereo clip's sides stay apart, a mono clip sounds the same
+// on both, and each 16-bit sample is heard as its float value times the gain, to the bit.
+TEST(Mixer, StereoClipsKeepTheirSidesAndMonoClipsSoundOnBoth) {
+    std::vector<std::int16_t> stereo, mono;
+    for (int i = 0; i < 300; ++i) {
+        const auto v = std::int16_t(i * 97 - 12000);
+        stereo.insert(stereo.end(), {v, std::int16_t(-v)});
+        mono.push_back(std::int16_t(i * 31 - 4000));
+    }
+    Mixer mixer;
+    const auto a = mixer.createSource(), b = mixer.createSource();
+    mixer.play(a, std::make_shared<const AudioClip>("stereo", stereo, 2), 0.5f, false);
+    auto out = render(mixer, 100);
+    for (std::size_t i = 0; i < 100; ++i) {
+        ASSERT_EQ(left(out, i), AudioClip::toFloat(stereo[2 * i]) * 0.5f) << i;
+        ASSERT_EQ(right(out, i), AudioClip::toFloat(stereo[2 * i + 1]) * 0.5f) << i;
+    }
+    mixer.stop(a);
+    mixer.play(b, std::make_shared<const AudioClip>("mono", mono, 1), 0.75f, false);
+    out = render(mixer, 100);
+    for (std::size_t i = 0; i < 100; ++i) {
+        ASSERT_EQ(left(out, i), AudioClip::toFloat(mono[i]) * 0.75f) << i;
+        ASSERT_EQ(right(out, i), left(out, i)) << i;
+    }
+
+    // Through a fade, both sides of the stereo clip get the same gain at each frame.
+    mixer.stop(b);
+    mixer.play(a, std::make_shared<const AudioClip>("stereo", stereo, 2), 1.0f, false);
+    render(mixer, 10);
+    mixer.setVolume(a, 0.25f);
+    out = render(mixer, 100);
+    for (std::size_t i = 0; i < 100; ++i)
+        ASSERT_EQ(left(out, i), -right(out, i)) << i;
+    EXPECT_EQ(left(out, 0), AudioClip::toFloat(stereo[2 * 10])); // the fade starts at full volume
 }
 
 TEST(Mixer, SourcesMixTogether) {
@@ -125,44 +166,44 @@ TEST(Mixer, PlayRestartsTheMainVoiceFromTheStartButKeepsOneShots) {
     mixer.play(s, ramp, 1.0f, false);
     mixer.playOneShot(s, constantClip(0.25f, 1000), 1.0f);
     auto out = render(mixer, 100);
-    EXPECT_FLOAT_EQ(left(out, 99), 0.099f + 0.25f);
+    EXPECT_FLOAT_EQ(left(out, 99), rampAt(99) + 0.25f);
 
     mixer.play(s, ramp, 1.0f, false);
     out = render(mixer, 10);
     EXPECT_FLOAT_EQ(left(out, 0), 0.0f + 0.25f); // the main voice is back at frame 0
-    EXPECT_FLOAT_EQ(left(out, 9), 0.009f + 0.25f);
+    EXPECT_FLOAT_EQ(left(out, 9), rampAt(9) + 0.25f);
 }
 
 TEST(Mixer, StopSilencesTheMainVoiceAndEveryOneShot) {
     Mixer mixer;
     const auto s = mixer.createSource();
     const auto other = mixer.createSource();
-    mixer.play(s, constantClip(0.1f, 1000), 1.0f, true);
+    mixer.play(s, constantClip(0.125f, 1000), 1.0f, true);
     for (int i = 0; i < 3; ++i)
-        mixer.playOneShot(s, constantClip(0.1f, 1000), 1.0f);
-    mixer.play(other, constantClip(0.2f, 1000), 1.0f, true);
-    EXPECT_FLOAT_EQ(left(render(mixer, 10), 5), 0.6f);
+        mixer.playOneShot(s, constantClip(0.125f, 1000), 1.0f);
+    mixer.play(other, constantClip(0.25f, 1000), 1.0f, true);
+    EXPECT_FLOAT_EQ(left(render(mixer, 10), 5), 0.75f);
 
     mixer.stop(s);
     EXPECT_FALSE(mixer.isPlaying(s)); // at once, before the mixer has seen the stop
     EXPECT_TRUE(mixer.isPlaying(other));
     const auto out = render(mixer, 100);
     for (std::size_t i = 0; i < 100; ++i)
-        ASSERT_FLOAT_EQ(left(out, i), 0.2f) << i;
+        ASSERT_FLOAT_EQ(left(out, i), 0.25f) << i;
     EXPECT_FALSE(mixer.isPlaying(s));
 }
 
 TEST(Mixer, VolumeChangeRampsAcrossOneBlockThenHolds) {
     Mixer mixer;
     const auto s = mixer.createSource();
-    mixer.play(s, constantClip(1.0f, 10000), 1.0f, true);
+    mixer.play(s, constantClip(0.5f, 10000), 1.0f, true);
     render(mixer, 100);
     mixer.setVolume(s, 0.0f);
     EXPECT_FLOAT_EQ(mixer.volume(s), 0.0f);
     auto out = render(mixer, 100);
-    EXPECT_FLOAT_EQ(left(out, 0), 1.0f);
-    EXPECT_NEAR(left(out, 50), 0.5f, 1e-6f);
-    EXPECT_NEAR(left(out, 99), 0.01f, 1e-6f);
+    EXPECT_FLOAT_EQ(left(out, 0), 0.5f);
+    EXPECT_NEAR(left(out, 50), 0.25f, 1e-6f);
+    EXPECT_NEAR(left(out, 99), 0.005f, 1e-6f);
     out = render(mixer, 100);
     EXPECT_TRUE(silent(out));
     EXPECT_TRUE(mixer.isPlaying(s)); // volume 0 is still playing
@@ -170,8 +211,8 @@ TEST(Mixer, VolumeChangeRampsAcrossOneBlockThenHolds) {
     mixer.setVolume(s, 0.25f);
     render(mixer, 100);
     out = render(mixer, 100);
-    EXPECT_FLOAT_EQ(left(out, 0), 0.25f);
-    EXPECT_FLOAT_EQ(left(out, 99), 0.25f);
+    EXPECT_FLOAT_EQ(left(out, 0), 0.125f);
+    EXPECT_FLOAT_EQ(left(out, 99), 0.125f);
 }
 
 TEST(Mixer, VolumeIsClampedToZeroToOne) {
@@ -207,14 +248,14 @@ TEST(Mixer, LoopingWrapsAndClearingTheLoopLetsTheClipEnd) {
     mixer.play(s, rampClip(100), 1.0f, true);
     EXPECT_TRUE(mixer.loop(s));
     auto out = render(mixer, 250);
-    EXPECT_FLOAT_EQ(left(out, 99), 0.099f);
+    EXPECT_FLOAT_EQ(left(out, 99), rampAt(99));
     EXPECT_FLOAT_EQ(left(out, 100), 0.0f);
-    EXPECT_FLOAT_EQ(left(out, 249), 0.049f);
+    EXPECT_FLOAT_EQ(left(out, 249), rampAt(49));
     EXPECT_TRUE(mixer.isPlaying(s));
 
     mixer.setLoop(s, false);
     out = render(mixer, 100); // frames 50..99 of the clip, then silence
-    EXPECT_FLOAT_EQ(left(out, 49), 0.099f);
+    EXPECT_FLOAT_EQ(left(out, 49), rampAt(99));
     EXPECT_EQ(left(out, 50), 0.0f);
     EXPECT_FALSE(mixer.isPlaying(s));
 }
@@ -223,17 +264,17 @@ TEST(Mixer, FullVoicePoolDropsNewOneShotsAndAMainVoiceTakesTheOldestOneShot) {
     Mixer mixer;
     const auto s = mixer.createSource();
     for (std::size_t i = 0; i < Mixer::kMaxVoices; ++i)
-        mixer.playOneShot(s, constantClip(0.001f, 1000), 1.0f);
+        mixer.playOneShot(s, constantClip(1.0f / 1024, 1000), 1.0f);
     mixer.playOneShot(s, constantClip(0.5f, 1000), 1.0f);
     auto out = render(mixer, 10);
     EXPECT_EQ(mixer.droppedVoices(), 1u);
-    EXPECT_NEAR(left(out, 0), 0.064f, 1e-5f);
+    EXPECT_FLOAT_EQ(left(out, 0), 64.0f / 1024);
 
     const auto main = mixer.createSource();
     mixer.play(main, constantClip(0.25f, 1000), 1.0f, false);
     out = render(mixer, 10);
     EXPECT_EQ(mixer.droppedVoices(), 1u);
-    EXPECT_NEAR(left(out, 0), 0.063f + 0.25f, 1e-5f);
+    EXPECT_FLOAT_EQ(left(out, 0), 63.0f / 1024 + 0.25f);
     EXPECT_TRUE(mixer.isPlaying(main));
 }
 
@@ -261,7 +302,7 @@ TEST(Mixer, NullOrEmptyClipsPlayNothing) {
     Mixer mixer;
     const auto s = mixer.createSource();
     mixer.play(s, nullptr, 1.0f, true);
-    mixer.playOneShot(s, std::make_shared<const AudioClip>("empty", std::vector<float>{}), 1.0f);
+    mixer.playOneShot(s, std::make_shared<const AudioClip>("empty", std::vector<std::int16_t>{}, 1), 1.0f);
     EXPECT_FALSE(mixer.isPlaying(s));
     EXPECT_TRUE(silent(render(mixer, 10)));
 
@@ -280,7 +321,7 @@ TEST(Mixer, MuteMasterGainAndPause) {
     mixer.setMasterGain(0.5f);
     render(mixer, 100); // ramps from 1 to 0.5
     auto out = render(mixer, 10);
-    EXPECT_FLOAT_EQ(left(out, 0), 0.100f * 0.5f);
+    EXPECT_FLOAT_EQ(left(out, 0), rampAt(100) * 0.5f);
 
     mixer.setMuted(true);
     EXPECT_TRUE(mixer.muted());
@@ -289,14 +330,14 @@ TEST(Mixer, MuteMasterGainAndPause) {
     mixer.setMuted(false);
     render(mixer, 10); // ramps up
     out = render(mixer, 10);
-    EXPECT_FLOAT_EQ(left(out, 0), 0.140f * 0.5f);
+    EXPECT_FLOAT_EQ(left(out, 0), rampAt(140) * 0.5f);
 
     mixer.setPaused(true);
     EXPECT_TRUE(silent(render(mixer, 500)));
     EXPECT_TRUE(mixer.isPlaying(s));
     mixer.setPaused(false);
     out = render(mixer, 10);
-    EXPECT_FLOAT_EQ(left(out, 0), 0.150f * 0.5f); // went on where it was paused
+    EXPECT_FLOAT_EQ(left(out, 0), rampAt(150) * 0.5f); // went on where it was paused
 }
 
 TEST(Mixer, OutputIsClampedToUnitRange) {
@@ -355,7 +396,7 @@ TEST(Mixer, ZeroFramesAndOddBlockSizes) {
     for (std::size_t n : {1u, 3u, 2u, 7u}) {
         const auto out = render(mixer, n);
         for (std::size_t i = 0; i < n; ++i, ++frame)
-            ASSERT_FLOAT_EQ(left(out, i), frame < 10 ? float(frame) / 1000.0f : 0.0f) << frame;
+            ASSERT_FLOAT_EQ(left(out, i), frame < 10 ? rampAt(frame) : 0.0f) << frame;
     }
     EXPECT_FALSE(mixer.isPlaying(s));
 }

@@ -23,17 +23,16 @@ std::vector<std::uint8_t> fixture(const char* name) {
 
 } // namespace
 
-TEST(VorbisDecoder, MonoStreamIsDecodedResampledAndDuplicated) {
+TEST(VorbisDecoder, MonoStreamIsDecodedResampledAndStaysMono) {
     const auto bytes = fixture("tone_mono_22050.ogg");
     ASSERT_FALSE(bytes.empty());
     const auto r = platform::decodeAudio(bytes, "tone");
     ASSERT_TRUE(r.clip) << r.error;
     EXPECT_NEAR(double(r.clip->frameCount()), 12000.0, 1.0); // 0.25 s at 48 kHz (sox wrote 5512 frames)
+    EXPECT_EQ(r.clip->channels(), 1);
     float peak = 0.0f;
-    for (std::size_t i = 0; i < r.clip->frameCount(); ++i) {
-        ASSERT_EQ(r.clip->data()[2 * i], r.clip->data()[2 * i + 1]);
-        peak = std::max(peak, std::fabs(r.clip->data()[2 * i]));
-    }
+    for (std::size_t i = 0; i < r.clip->frameCount(); ++i)
+        peak = std::max(peak, std::fabs(r.clip->sample(i, 0)));
     EXPECT_NEAR(peak, 0.5f, 0.05f);
 }
 
@@ -41,9 +40,10 @@ TEST(VorbisDecoder, StereoStreamKeepsItsChannels) {
     const auto r = platform::decodeVorbis(fixture("tone_stereo_44100.ogg"), "tone2");
     ASSERT_TRUE(r.clip) << r.error;
     EXPECT_EQ(r.clip->frameCount(), 9600u); // 0.2 s at 48 kHz
+    EXPECT_EQ(r.clip->channels(), 2);
     bool differs = false;
     for (std::size_t i = 0; i < r.clip->frameCount() && !differs; ++i)
-        differs = std::fabs(r.clip->data()[2 * i] - r.clip->data()[2 * i + 1]) > 0.01f;
+        differs = std::fabs(r.clip->sample(i, 0) - r.clip->sample(i, 1)) > 0.01f;
     EXPECT_TRUE(differs);
 }
 

@@ -25,17 +25,33 @@ template <std::size_t N> std::vector<std::uint8_t> bytesOf(const char (&s)[N]) {
 
 } // namespace
 
-TEST(WavDecoder, Pcm16MonoBecomesStereo) {
+TEST(WavDecoder, Pcm16MonoIsKeptAsItIsAndSoundsOnBothSides) {
     const auto bytes = validMono().build();
     const auto r = decodeWav(bytes, "beep");
     ASSERT_TRUE(r.clip) << r.error;
     EXPECT_TRUE(r.error.empty());
     EXPECT_EQ(r.clip->name(), "beep");
     ASSERT_EQ(r.clip->frameCount(), 4u);
+    EXPECT_EQ(r.clip->channels(), 1);
+    EXPECT_EQ(r.clip->byteSize(), 8u); // the file's own 16-bit samples
     const float expected[] = {0.0f, 0.5f, -0.5f, 0.25f};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_NEAR(r.clip->data()[2 * i], expected[i], 1.0f / 32768) << i;
-        EXPECT_EQ(r.clip->data()[2 * i], r.clip->data()[2 * i + 1]) << i;
+        EXPECT_NEAR(r.clip->sample(i, 0), expected[i], 1.0f / 32768) << i;
+        EXPECT_EQ(r.clip->sample(i, 0), r.clip->sample(i, 1)) << i;
+    }
+}
+
+TEST(WavDecoder, Pcm16StereoAtAnotherRateIsResampledAndKeepsItsSides) {
+    std::vector<float> samples;
+    for (int i = 0; i < 22050; ++i)
+        samples.insert(samples.end(), {0.5f, -0.25f});
+    const auto r = decodeWav(WavBytes{}.pcm16(samples).channels(2).rate(22050).build(), "s16");
+    ASSERT_TRUE(r.clip) << r.error;
+    EXPECT_EQ(r.clip->frameCount(), 48000u);
+    EXPECT_EQ(r.clip->channels(), 2);
+    for (std::size_t i : {std::size_t(0), std::size_t(12345), std::size_t(47999)}) {
+        EXPECT_NEAR(r.clip->sample(i, 0), 0.5f, 1.0f / 32768) << i;
+        EXPECT_NEAR(r.clip->sample(i, 1), -0.25f, 1.0f / 32768) << i;
     }
 }
 
@@ -49,36 +65,38 @@ TEST(WavDecoder, FloatStereoIsResampledTo48kHz) {
     const auto r = decodeWav(bytes, "s");
     ASSERT_TRUE(r.clip) << r.error;
     EXPECT_EQ(r.clip->frameCount(), 48000u);
-    EXPECT_FLOAT_EQ(r.clip->data()[0], 0.5f);
-    EXPECT_FLOAT_EQ(r.clip->data()[1], -0.25f);
-    EXPECT_FLOAT_EQ(r.clip->data()[2 * 47999], 0.5f);
+    EXPECT_EQ(r.clip->channels(), 2);
+    EXPECT_FLOAT_EQ(r.clip->sample(0, 0), 0.5f);
+    EXPECT_FLOAT_EQ(r.clip->sample(0, 1), -0.25f);
+    EXPECT_FLOAT_EQ(r.clip->sample(47999, 0), 0.5f);
 }
 
+// Other sample formats are rounded to 16 bits.
 TEST(WavDecoder, Pcm8And24And32BitAndFloat64) {
     WavBytes w8;
     w8.bits = 8;
     w8.payload = {128, 255, 0};
     auto r = decodeWav(w8.build(), "8");
     ASSERT_TRUE(r.clip) << r.error;
-    EXPECT_FLOAT_EQ(r.clip->data()[0], 0.0f);
-    EXPECT_FLOAT_EQ(r.clip->data()[2], 127.0f / 128.0f);
-    EXPECT_FLOAT_EQ(r.clip->data()[4], -1.0f);
+    EXPECT_FLOAT_EQ(r.clip->sample(0, 0), 0.0f);
+    EXPECT_FLOAT_EQ(r.clip->sample(1, 0), 127.0f / 128.0f);
+    EXPECT_FLOAT_EQ(r.clip->sample(2, 0), -1.0f);
 
     WavBytes w24;
     w24.bits = 24;
     w24.payload = {0x00, 0x00, 0x40, 0x00, 0x00, 0xC0}; // +0.5, -0.5
     r = decodeWav(w24.build(), "24");
     ASSERT_TRUE(r.clip) << r.error;
-    EXPECT_FLOAT_EQ(r.clip->data()[0], 0.5f);
-    EXPECT_FLOAT_EQ(r.clip->data()[2], -0.5f);
+    EXPECT_FLOAT_EQ(r.clip->sample(0, 0), 0.5f);
+    EXPECT_FLOAT_EQ(r.clip->sample(1, 0), -0.5f);
 
     WavBytes w32;
     w32.bits = 32;
     w32.payload = {0x00, 0x00, 0x00, 0x40, 0x00, 0x00, 0x00, 0x80}; // +0.5, -1
     r = decodeWav(w32.build(), "32");
     ASSERT_TRUE(r.clip) << r.error;
-    EXPECT_FLOAT_EQ(r.clip->data()[0], 0.5f);
-    EXPECT_FLOAT_EQ(r.clip->data()[2], -1.0f);
+    EXPECT_FLOAT_EQ(r.clip->sample(0, 0), 0.5f);
+    EXPECT_FLOAT_EQ(r.clip->sample(1, 0), -1.0f);
 
     WavBytes f64;
     f64.format = 3;
@@ -88,8 +106,8 @@ TEST(WavDecoder, Pcm8And24And32BitAndFloat64) {
     std::memcpy(f64.payload.data(), d, sizeof d);
     r = decodeWav(f64.build(), "f64");
     ASSERT_TRUE(r.clip) << r.error;
-    EXPECT_FLOAT_EQ(r.clip->data()[0], 0.75f);
-    EXPECT_FLOAT_EQ(r.clip->data()[2], -0.125f);
+    EXPECT_FLOAT_EQ(r.clip->sample(0, 0), 0.75f);
+    EXPECT_FLOAT_EQ(r.clip->sample(1, 0), -0.125f);
 }
 
 TEST(WavDecoder, ExtensibleFormatAndUnknownChunksAndTrailingBytes) {
@@ -117,7 +135,7 @@ TEST(WavDecoder, ExtensibleFormatAndUnknownChunksAndTrailingBytes) {
     const auto r = decodeWav(bytes, "ext");
     ASSERT_TRUE(r.clip) << r.error;
     EXPECT_EQ(r.clip->frameCount(), 4u);
-    EXPECT_NEAR(r.clip->data()[2], 0.5f, 1.0f / 32768);
+    EXPECT_NEAR(r.clip->sample(1, 0), 0.5f, 1.0f / 32768);
 }
 
 struct CorruptCase {

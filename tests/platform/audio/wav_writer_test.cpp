@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -45,9 +46,12 @@ TEST(WavWriter, Float32StreamsBlocksAndReadsBackExactly) {
     }
     const auto bytes = readFile(path);
     EXPECT_EQ(bytes.size(), 12 + 8 + 18 + 12 + 8 + 1000 * 8u);
-    const auto r = platform::decodeWav(bytes, "out");
-    ASSERT_TRUE(r.clip) << r.error;
-    EXPECT_EQ(r.clip->frames(), signal);
+    // The samples come back bit for bit (decoding would round them to 16 bits).
+    std::vector<float> back(signal.size());
+    std::memcpy(back.data(), bytes.data() + bytes.size() - back.size() * sizeof(float),
+                back.size() * sizeof(float));
+    EXPECT_EQ(back, signal);
+    EXPECT_TRUE(platform::decodeWav(bytes, "out").clip);
     std::remove(path.c_str());
 }
 
@@ -65,10 +69,10 @@ TEST(WavWriter, Pcm16ClampsAndRounds) {
     const auto r = platform::decodeWav(bytes, "out");
     ASSERT_TRUE(r.clip) << r.error;
     ASSERT_EQ(r.clip->frameCount(), 100u);
-    EXPECT_NEAR(r.clip->data()[0], 1.0f, 1e-4f);
-    EXPECT_NEAR(r.clip->data()[1], -1.0f, 1e-4f);
+    EXPECT_NEAR(r.clip->sample(0, 0), 1.0f, 1e-4f);
+    EXPECT_NEAR(r.clip->sample(0, 1), -1.0f, 1e-4f);
     for (std::size_t i = 2; i < 200; ++i)
-        EXPECT_NEAR(r.clip->data()[i], signal[i], 1.0f / 32767) << i;
+        EXPECT_NEAR(r.clip->sample(i / 2, int(i % 2)), signal[i], 1.0f / 32767) << i;
     std::remove(path.c_str());
 }
 

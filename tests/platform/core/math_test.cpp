@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+
 using namespace platform;
 
 namespace {
@@ -80,6 +83,33 @@ TEST(Euler, WrapDegreesHandlesNegativeAndHugeAndNaN) {
     EXPECT_FLOAT_EQ(wrapDegrees(36020.0f), 20.0f);
     EXPECT_FLOAT_EQ(wrapDegrees(std::nanf("")), 0.0f);
     EXPECT_LT(wrapDegrees(-1e-9f), 360.0f);
+}
+
+// The shortcuts (no fmod within one turn, no sine for a turn of +0) give the very bits of the
+// plain formulas, so that runs stay the same to the byte.
+TEST(Euler, ShortcutsGiveTheSameBitsAsThePlainFormulas) {
+    const auto plainWrap = [](double d) {
+        double r = std::fmod(d, 360.0);
+        if (r < 0) r += 360.0;
+        if (r >= 360.0) r = 0.0;
+        return r;
+    };
+    const auto plainFromEuler = [&](const Vec3& e) {
+        const auto rad = [&](float d) { return static_cast<float>(glm::radians(plainWrap(d))); };
+        return glm::normalize(glm::angleAxis(rad(e.y), Vec3{0, 1, 0}) *
+                              glm::angleAxis(rad(e.x), Vec3{1, 0, 0}) *
+                              glm::angleAxis(rad(e.z), Vec3{0, 0, 1}));
+    };
+    const Vec3 cases[] = {{0, 0, 0},       {0, -6, 0},       {-0.0f, 0, -0.0f}, {0, 359.99f, 0},
+                          {-359.9f, 0, 1}, {360, -360, 720}, {1e-30f, 0, 0},    {12.5f, -40, 3620}};
+    for (const Vec3& e : cases) {
+        const Quat a = fromEuler(e), b = plainFromEuler(e);
+        EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << e.x << " " << e.y << " " << e.z;
+        for (float d : {e.x, e.y, e.z}) {
+            const double w = wrapDegrees(static_cast<double>(d)), p = plainWrap(d);
+            EXPECT_EQ(std::memcmp(&w, &p, sizeof w), 0) << d;
+        }
+    }
 }
 
 TEST(LookRotation, ForwardAndUp) {

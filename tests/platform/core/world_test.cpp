@@ -200,6 +200,80 @@ TEST(Transform, TranslateAlongAnotherObjectsAxesAndRejectNaN) {
     EXPECT_NEAR(layer.transform().position().z, -2, 1e-5);
 }
 
+// World values and activity are remembered between asks: each change above must show at once.
+TEST(Transform, RememberedWorldValuesFollowEveryChangeAbove) {
+    World w;
+    auto& root = w.createObject("root");
+    auto& mid = w.createObject("mid", &root);
+    auto& leaf = w.createObject("leaf", &mid);
+    leaf.transform().setLocalPosition({1, 0, 0});
+    EXPECT_NEAR(leaf.transform().position().x, 1, 1e-6);
+    root.transform().setLocalPosition({0, 5, 0}); // two levels up
+    EXPECT_NEAR(leaf.transform().position().y, 5, 1e-6);
+    mid.transform().setLocalEulerAngles({0, 0, 90});
+    EXPECT_NEAR(leaf.transform().position().y, 6, 1e-5);
+    EXPECT_NEAR(leaf.transform().eulerAngles().z, 90, 1e-3);
+    mid.transform().setLocalScale({3, 3, 3});
+    EXPECT_NEAR(leaf.transform().position().y, 8, 1e-5);
+    EXPECT_NEAR(leaf.transform().worldToLocalMatrix()[3][0], -8.0f / 3, 1e-5);
+    // Set to where it is: nothing changes.
+    mid.transform().setLocalScale({3, 3, 3});
+    EXPECT_NEAR(leaf.transform().position().y, 8, 1e-5);
+    // Another parent, and none.
+    auto& other = w.createObject("other");
+    other.transform().setLocalPosition({-4, 0, 0});
+    leaf.setParent(&other);
+    EXPECT_NEAR(leaf.transform().position().x, -3, 1e-6);
+    EXPECT_NEAR(leaf.transform().eulerAngles().z, 0, 1e-3);
+    leaf.setParent(nullptr);
+    EXPECT_NEAR(leaf.transform().position().x, 1, 1e-6);
+    leaf.transform().setLocalPosition({2, 0, 0}); // the newest change is the leaf's own
+    EXPECT_NEAR(leaf.transform().position().x, 2, 1e-6);
+    leaf.setParent(&other);
+    EXPECT_NEAR(leaf.transform().position().x, -2, 1e-6);
+}
+
+TEST(GameObject, RememberedActivityFollowsActivationAndParents) {
+    World w;
+    auto& root = w.createObject("root");
+    auto& mid = w.createObject("mid", &root);
+    auto& leaf = w.createObject("leaf", &mid);
+    EXPECT_TRUE(leaf.activeInHierarchy());
+    root.setActive(false);
+    EXPECT_FALSE(leaf.activeInHierarchy());
+    EXPECT_FALSE(mid.activeInHierarchy());
+    leaf.setParent(nullptr);
+    EXPECT_TRUE(leaf.activeInHierarchy());
+    leaf.setParent(&mid);
+    EXPECT_FALSE(leaf.activeInHierarchy());
+    root.setActive(true);
+    EXPECT_TRUE(leaf.activeInHierarchy());
+}
+
+// Frames call only the components with an update() of their own, but every one of those, in
+// scene order, also next to components without one and with components added on the way.
+TEST(World, UpdatesReachEveryComponentThatHasOneInSceneOrder) {
+    World w;
+    std::vector<std::string> j;
+    w.createObject("m1").addComponent<Marker>();
+    w.createObject("a").addComponent<Journal>(&j, "a");
+    w.createObject("m2").addComponent<Marker>();
+    w.createObject("b").addComponent<Journal>(&j, "b");
+    w.begin();
+    w.step(0.02f);
+    w.step(0.02f);
+    j.clear();
+    w.createObject("m3").addComponent<Marker>();
+    auto& c = w.createObject("c").addComponent<Journal>(&j, "c");
+    w.step(0.02f);
+    EXPECT_EQ(j, (std::vector<std::string>{"c.awake", "c.enable", "a.fixed", "b.fixed", "c.start", "a.update",
+                                           "b.update", "c.update"}));
+    j.clear();
+    c.gameObject().removeComponent(c);
+    w.step(0.02f);
+    EXPECT_EQ(j, (std::vector<std::string>{"c.disable", "a.fixed", "b.fixed", "a.update", "b.update"}));
+}
+
 TEST(GameObject, SetParentRefusesCycles) {
     World w;
     auto& a = w.createObject("a");

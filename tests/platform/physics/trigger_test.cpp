@@ -79,6 +79,39 @@ TEST_F(Triggers, DisabledCollidersAndSolidPairsReportNothing) {
     EXPECT_TRUE(log.empty());
 }
 
+// Steps where nothing moved test no pair again: a change of a shape's own fields, of the
+// trigger flag or of a parent must still be seen.
+TEST_F(Triggers, ShapeFieldsTriggerFlagsAndParentsAreSeenWithoutAMove) {
+    area->transform().setPosition({1.2f, 0, 0}); // the sphere (0.5) misses the box (0.5)
+    steps(3);
+    EXPECT_TRUE(log.empty());
+    area->radius = 1; // grows into it
+    steps(1);
+    EXPECT_EQ(log.size(), 2u);
+    area->radius = 0.5f;
+    steps(1);
+    trigger->size = {3, 1, 1}; // the box reaches out instead
+    steps(1);
+    EXPECT_EQ(log.size(), 4u);
+
+    log.clear();
+    trigger->isTrigger = false; // now a solid pair: it ends
+    steps(1);
+    trigger->isTrigger = true; // and a trigger again: a new entry
+    steps(1);
+    EXPECT_EQ(log.size(), 2u);
+
+    log.clear();
+    GameObject& holder = world.createObject("holder");
+    holder.transform().setPosition({10, 0, 0});
+    steps(1);
+    area->gameObject().setParent(&holder); // carried away by its new parent
+    steps(1);
+    holder.transform().setPosition({0, 0, 0}); // and back with it
+    steps(1);
+    EXPECT_EQ(log.size(), 2u);
+}
+
 TEST_F(Triggers, DisabledComponentsAreNotToldAndOwnCollidersIgnoreEachOther) {
     trigger->gameObject().addComponent<SphereCollider>(); // a second collider on the trigger's object
     area->gameObject().getComponent<Recorder>()->setEnabled(false);

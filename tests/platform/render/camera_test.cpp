@@ -117,6 +117,16 @@ TEST(CameraMain, PrefersTheTaggedEnabledCameraOnAnActiveObject) {
     EXPECT_EQ(Camera::main(world), &plain);
     plain.setEnabled(false);
     EXPECT_EQ(Camera::main(world), nullptr);
+    // The answer is remembered: a tag, an activation and a removal must each show at once.
+    plain.setEnabled(true);
+    tagged.setActive(true);
+    EXPECT_EQ(Camera::main(world), &main);
+    tagged.setTag("Untagged");
+    EXPECT_EQ(Camera::main(world), &plain);
+    tagged.setTag("MainCamera");
+    EXPECT_EQ(Camera::main(world), &main);
+    tagged.removeComponent(main);
+    EXPECT_EQ(Camera::main(world), &plain);
 }
 
 } // namespace

@@ -294,3 +294,27 @@ TEST_F(Tweening, ACompletionCallMayChainTheNextTween) {
 }
 
 } // namespace
+
+namespace {
+
+// Plain moves share one transform stamp per run; a call between two moves may derive world
+// values, and a later move in the same frame must still be seen.
+TEST_F(Tweening, WorldValuesDerivedBetweenMovesInOneFrameSeeTheLaterMove) {
+    GameObject& parent = make("spinner");
+    GameObject& child = world.createObject("spinCylinder", &parent);
+    child.transform().setLocalPosition({1, 0, 0});
+    std::vector<float> seen;
+    auto& rec = child.addComponent<Recorder>();
+    rec.onDone = [&] { seen.push_back(child.transform().position().x); };
+    tweens().moveTo(parent, {10, 0, 0}, {.time = 1.0f});                      // a plain move, before...
+    tweens().moveTo(child, {2, 0, 0}, {.time = 0.01f, .onComplete = "done"}); // ...a call...
+    tweens().moveTo(parent, {20, 0, 0}, {.time = 1.0f}); // ...and another plain move after it
+    frames(1, 0.5f);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_NEAR(seen[0], 5 + 2, 1e-5);                         // the first move of the parent, halfway
+    EXPECT_NEAR(child.transform().position().x, 10 + 2, 1e-5); // the second one wins the frame
+    frames(1, 0.5f);
+    EXPECT_NEAR(child.transform().position().x, 20 + 2, 1e-5);
+}
+
+} // namespace

@@ -25,4 +25,10 @@ inline constexpr float kBilinearEnoughBelow = 1.3195f;
 // distances from the eye), one crossing the eye's plane, or one without triangles.
 float texelsPerPixel(const MeshDraw& d, const Mat4& viewProj, const Vec2& viewport, const Vec2& textureSize);
 
+// The fewest texels per pixel anywhere on the mesh, from the same measure, over the triangles
+// whose corners lie at one distance from the eye (a disk's caps facing the eye, not its rim
+// seen edge-on); 0 when no triangle can be told. What the finest mipmap level it shows comes from.
+float fewestTexelsPerPixel(const MeshDraw& d, const Mat4& viewProj, const Vec2& viewport,
+                           const Vec2& textureSize);
+
 } // namespace platform::gles

@@ -3,6 +3,7 @@
 #include "platform/backend/gles/drawn_scale.h"
 #include "platform/backend/gles/mesh_visibility.h"
 #include "platform/backend/gles/quad_trim.h"
+#include "platform/backend/gles/texture_detail.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/ui_text.h"
 
@@ -43,7 +44,8 @@ struct GlTexture : GpuResource {
     int width = 0, height = 0; // as uploaded
     int wrap = -1;             // the wrap mode last set on it
     int minFilter = GL_LINEAR_MIPMAP_NEAREST;
-    PictureBounds bounds; // of level 0
+    int firstLevel = 0;   // the level of the whole mip chain that its level 0 is
+    PictureBounds bounds; // of its level 0
     std::weak_ptr<GlRenderer::Trash> trash;
 };
 
@@ -273,16 +275,35 @@ unsigned GlRenderer::upload(const Texture& t, PreparedTexture& p) {
     return name;
 }
 
-GpuResource* GlRenderer::textureFor(const Texture* t, Wrap wrap) {
+void GlRenderer::prepareAhead(const Texture* t, PreparedTexture prepared) {
+    if (t && !prepared.levels.empty()) ahead_.emplace_back(t, std::move(prepared));
+}
+
+void GlRenderer::dropPreparedAhead() {
+    ahead_.clear();
+    ahead_.shrink_to_fit();
+}
+
+GpuResource* GlRenderer::textureFor(const Texture* t, Wrap wrap, int finest) {
     if (!t) t = white_.get();
     auto* gt = dynamic_cast<GlTexture*>(t->gpu.get());
-    if (gt && gt->context == id_) {
+    if (gt && gt->context == id_ && gt->firstLevel <= finest) {
         glBindTexture(GL_TEXTURE_2D, gt->id);
     } else {
+        // Not here yet, or without the levels this draw shows: the texture it had goes to
+        // the trash with its old GPU object.
         PreparedTexture p;
-        if (!prepareTexture(*t, limits_, p)) return textureFor(white_.get(), wrap); // nothing to show: white
+        const auto ready =
+            std::find_if(ahead_.begin(), ahead_.end(), [t](const auto& a) { return a.first == t; });
+        if (ready != ahead_.end()) {
+            if (ready->second.firstLevel <= finest) p = std::move(ready->second);
+            ahead_.erase(ready);
+        }
+        if (p.levels.empty() && !prepareTexture(*t, limits_, p, finest))
+            return textureFor(white_.get(), wrap); // nothing to show: white
         upload(*t, p);
         gt = static_cast<GlTexture*>(t->gpu.get());
+        gt->firstLevel = p.firstLevel;
     }
     const int w = static_cast<int>(wrap);
     if (gt->wrap != w) {
@@ -333,8 +354,13 @@ GlRenderer::MeshPlan GlRenderer::planMesh(const MeshDraw& d, const Mat4& viewPro
     if (!meshMayShow(d, viewProj)) return plan; // wholly off screen: nothing drawn, nothing uploaded
     plan.shows = true;
     const Material& m = *d.material;
-    auto* gt = static_cast<GlTexture*>(textureFor(m.mainTexture.get(), Wrap::Sideways));
-    plan.texture = gt;
+    const Texture* tex = m.mainTexture.get();
+    plan.finest =
+        tex ? finestLevelShown(
+                  *tex, fewestTexelsPerPixel(d, viewProj, viewport_, {float(tex->width), float(tex->height)}),
+                  limits_)
+            : 0;
+    auto* gt = static_cast<GlTexture*>(textureFor(tex, Wrap::Sideways, plan.finest));
     plan.rho = texelsPerPixel(d, viewProj, viewport_, {float(gt->width), float(gt->height)});
     Vec4 c = m.color;
     if (!m.transparent()) c.w = 1;
@@ -355,7 +381,7 @@ void GlRenderer::drawMesh(const MeshPlan& plan, const Mat4& viewProj) {
     if (!plan.shows || plan.pieces == 0) return;
     const MeshDraw& d = *plan.draw;
     const Material& m = *d.material;
-    auto* gt = static_cast<GlTexture*>(textureFor(m.mainTexture.get(), Wrap::Sideways));
+    auto* gt = static_cast<GlTexture*>(textureFor(m.mainTexture.get(), Wrap::Sideways, plan.finest));
     // Where the screen shows the texture at about its own size or larger, its mipmaps would
     // give level 0 anyway.
     useMipmaps(gt, !(plan.rho <= kBilinearEnoughBelow));
@@ -468,11 +494,14 @@ void GlRenderer::drawUI(const DrawList& list, int width, int height) {
     useDynamicLayout();
 
     const Texture* bound = nullptr;
-    auto quad = [&](const Texture* tex, Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, const Vec4& c) {
-        if (tex != bound || dyn_.size() >= size_t(kMaxQuads) * 4) {
+    int boundLevel = 0;
+    auto quad = [&](const Texture* tex, Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, const Vec4& c,
+                    int finest = 0) {
+        if (tex != bound || finest < boundLevel || dyn_.size() >= size_t(kMaxQuads) * 4) {
             flushDynamic();
-            useMipmaps(textureFor(tex, Wrap::Clamp), true);
+            useMipmaps(textureFor(tex, Wrap::Clamp, finest), true);
             bound = tex;
+            boundLevel = finest;
         }
         dyn_.push_back({min.x, min.y, 0, uvMin.x, uvMin.y, c.x, c.y, c.z, c.w});
         dyn_.push_back({max.x, min.y, 0, uvMax.x, uvMin.y, c.x, c.y, c.z, c.w});
@@ -482,7 +511,10 @@ void GlRenderer::drawUI(const DrawList& list, int width, int height) {
     for (const UIDraw& d : list.ui) {
         const Vec4 c = premultiplied(d.color);
         if (d.kind == UIDraw::Kind::Image) {
-            quad(d.texture ? d.texture : white_.get(), d.rect.min, d.rect.max, {0, 0}, {1, 1}, c);
+            const Texture* tex = d.texture ? d.texture : white_.get();
+            quad(tex, d.rect.min, d.rect.max, {0, 0}, {1, 1}, c,
+                 finestLevelShown(*tex, rectTexelsPerPixel(d.rect.max - d.rect.min, tex->width, tex->height),
+                                  limits_));
         } else if (font_ && d.text) {
             glyphs_.clear();
             font_->layout(d.text->text, d.text->fontSize * d.scale, d.rect, d.text->alignment, glyphs_);
@@ -553,6 +585,7 @@ void GlRenderer::render(const DrawList& list, int width, int height) {
     glDisable(GL_DEPTH_TEST);
     drawUI(list, width, height);
     glDepthMask(GL_TRUE);
+    if (!ahead_.empty()) dropPreparedAhead();
 }
 
 } // namespace platform::gles

@@ -9,7 +9,9 @@
 //
 // Textures and meshes are uploaded once, on first use, and freed when they go away. Textures
 // get mipmaps (made on the CPU, see texture_upload.h) and are sampled bilinearly from the
-// nearest level; a mesh that the screen shows at about its texture's size or larger samples
+// nearest level; the levels finer than any draw shows so far are left out (texture_detail.h),
+// and uploaded when a draw first shows them (a window made larger, a picture come closer); a
+// mesh that the screen shows at about its texture's size or larger samples
 // level 0 alone, which gives the same pixels for less work (drawn_scale.h). Meshes in plain
 // white skip the colour multiply. A non-power-of-two texture is resized at upload on a GPU
 // without the npot extension.
@@ -52,6 +54,11 @@ class GlRenderer {
     bool init(std::string& reason);
     bool ready() const { return general_.id != 0; }
     void setFont(std::shared_ptr<const Font> font) { font_ = std::move(font); }
+    const TextureLimits& limits() const { return limits_; }
+    // A texture made ready for upload ahead, on another thread (prepareTexture with these
+    // limits), for the next frame to upload as it first draws it; what that frame does not
+    // draw is dropped.
+    void prepareAhead(const Texture* t, PreparedTexture prepared);
     const Font* font() const { return font_.get(); }
 
     // Draws the list into the bound framebuffer of width x height pixels.
@@ -73,8 +80,11 @@ class GlRenderer {
     enum class Wrap { Sideways, Clamp };
 
     void freeTrash();
-    // Binds the texture (uploading it first if need be); the renderer's GPU copy of it.
-    GpuResource* textureFor(const Texture* t, Wrap wrap);
+    // Binds the texture (uploading it first if need be, or again with finer levels when this
+    // draw shows finer ones than it has: `finest`, see texture_detail.h); the renderer's GPU
+    // copy of it.
+    GpuResource* textureFor(const Texture* t, Wrap wrap, int finest = 0);
+    void dropPreparedAhead();
     // Mipmapped or plain bilinear filtering, for the bound texture.
     void useMipmaps(GpuResource* texture, bool on);
     unsigned upload(const Texture& t, PreparedTexture& prepared);
@@ -85,7 +95,7 @@ class GlRenderer {
     struct MeshPlan {
         const MeshDraw* draw = nullptr;
         bool blended = false, shows = false;
-        GpuResource* texture = nullptr;
+        int finest = 0; // the finest mip level it shows (texture_detail.h)
         float rho = 0;
         Vec4 color{1, 1, 1, 1};
         int pieces = -1;
@@ -115,6 +125,7 @@ class GlRenderer {
     std::vector<MeshPlan> plans_;
     std::vector<ScissorPiece> covers_;
     std::vector<GlyphQuad> glyphs_;
+    std::vector<std::pair<const Texture*, PreparedTexture>> ahead_;
     Stats stats_;
 };
 

@@ -66,8 +66,19 @@ void halve(const PreparedTexture::Level& src, PreparedTexture::Level& dst) {
 
 } // namespace
 
-bool prepareTexture(const Texture& t, const TextureLimits& limits, PreparedTexture& out) {
+void levelZeroSize(int width, int height, const TextureLimits& limits, int& nw, int& nh) {
+    nw = limits.npot ? width : nextPowerOfTwo(width);
+    nh = limits.npot ? height : nextPowerOfTwo(height);
+    const int maxSize = std::max(1, limits.maxSize);
+    while (nw > maxSize || nh > maxSize) { // keep the aspect, halve until it fits
+        nw = std::max(1, nw / 2);
+        nh = std::max(1, nh / 2);
+    }
+}
+
+bool prepareTexture(const Texture& t, const TextureLimits& limits, PreparedTexture& out, int skipLevels) {
     out.levels.clear();
+    out.firstLevel = 0;
     PreparedTexture::Level base;
     if (!t.copyPixels(base.rgba) || base.rgba.size() != size_t(t.width) * size_t(t.height) * 4) return false;
     base.width = t.width;
@@ -77,23 +88,26 @@ bool prepareTexture(const Texture& t, const TextureLimits& limits, PreparedTextu
         for (size_t c = 0; c < 3; ++c)
             base.rgba[i + c] = std::uint8_t((base.rgba[i + c] * a + 127) / 255);
     }
-    int nw = limits.npot ? base.width : nextPowerOfTwo(base.width);
-    int nh = limits.npot ? base.height : nextPowerOfTwo(base.height);
-    const int maxSize = std::max(1, limits.maxSize);
-    while (nw > maxSize || nh > maxSize) { // keep the aspect, halve until it fits
-        nw = std::max(1, nw / 2);
-        nh = std::max(1, nh / 2);
-    }
+    int nw = 0, nh = 0;
+    levelZeroSize(base.width, base.height, limits, nw, nh);
     if (nw != base.width || nh != base.height) {
         base.rgba = resize(base.rgba, base.width, base.height, nw, nh);
         base.width = nw;
         base.height = nh;
     }
+    // Halve down to the first level kept, holding only the level in hand, then keep the rest.
+    PreparedTexture::Level next;
+    while (out.firstLevel < skipLevels && (base.width > 1 || base.height > 1)) {
+        halve(base, next);
+        std::swap(base, next);
+        ++out.firstLevel;
+    }
+    std::vector<std::uint8_t>().swap(next.rgba);
     out.levels.push_back(std::move(base));
     while (out.levels.back().width > 1 || out.levels.back().height > 1) {
-        PreparedTexture::Level next;
-        halve(out.levels.back(), next);
-        out.levels.push_back(std::move(next));
+        PreparedTexture::Level smaller;
+        halve(out.levels.back(), smaller);
+        out.levels.push_back(std::move(smaller));
     }
     return true;
 }

@@ -1,9 +1,13 @@
 // The CPU side of putting a texture on the GPU: its pixels decoded, premultiplied by alpha,
 // resized to what the GPU takes (a power of two where it must, at most its largest size), and
 // its chain of mipmaps (each level a 2 x 2 average of the one above). Plain code, without GL.
+// The levels above the finest one a draw shows may be left out (see texture_detail.h): the
+// chain is made from the full-size picture all the same, so every level kept is the very one
+// the whole chain would hold.
 //
 //   PreparedTexture p;
 //   if (prepareTexture(texture, {.npot = true, .maxSize = 4096}, p)) upload(p.levels);
+//   prepareTexture(texture, limits, p, 1); // p.levels[0] is the half-size level, p.firstLevel 1
 #pragma once
 
 #include "platform/render/texture.h"
@@ -23,11 +27,16 @@ struct PreparedTexture {
         int width = 0, height = 0;
         std::vector<std::uint8_t> rgba; // premultiplied, bottom row first
     };
-    std::vector<Level> levels; // level 0 first, down to 1 x 1
+    std::vector<Level> levels; // the finest level kept first, down to 1 x 1
+    int firstLevel = 0;        // the level of the whole chain that levels[0] is
 };
 
-// False when the texture has no pixels (the texture logs why, once).
-bool prepareTexture(const Texture& t, const TextureLimits& limits, PreparedTexture& out);
+// The size of level 0 on this GPU: the picture's own, or resized to fit the limits.
+void levelZeroSize(int width, int height, const TextureLimits& limits, int& levelWidth, int& levelHeight);
+
+// False when the texture has no pixels (the texture logs why, once). Leaves out the
+// `skipLevels` finest levels, but never the last (1 x 1) one.
+bool prepareTexture(const Texture& t, const TextureLimits& limits, PreparedTexture& out, int skipLevels = 0);
 
 // Makes large freed buffers (decoded pictures, mip chains: megabytes each, alive for one upload)
 // go back to the system at once. Without this glibc's malloc, after the first such buffer is

@@ -1,7 +1,9 @@
 #include "platform/backend/sdl/desktop_driver.h"
 
 #include "platform/audio/mixer.h"
+#include "platform/backend/gles/drawn_scale.h"
 #include "platform/backend/gles/mesh_visibility.h"
+#include "platform/backend/gles/texture_detail.h"
 #include "platform/backend/sdl/audio_device.h"
 #include "platform/input/input.h"
 #include "platform/render/particle_system.h"
@@ -9,6 +11,7 @@
 #include "platform/render/view.h"
 #include "platform/world.h"
 
+#include <GLES2/gl2.h>
 #include <SDL2/SDL.h>
 #include <stb/stb_image.h>
 
@@ -36,23 +39,43 @@ int saneSide(int v, int fallback) {
     return v >= 200 && v <= 16384 ? v : fallback;
 }
 
-// The textures a draw list shows that are neither decoded nor on a GPU yet, each once, but
-// those of meshes wholly off screen (the renderer does not draw them).
-std::vector<const Texture*> texturesToDecode(const DrawList& list) {
-    std::vector<const Texture*> out;
-    auto add = [&](const Texture* t) {
-        if (t && !t->gpu && !t->decoded() && std::find(out.begin(), out.end(), t) == out.end())
-            out.push_back(t);
+// The textures a draw list shows that are neither decoded nor on a GPU yet, each once with the
+// finest mip level it shows at that size of window, but those of meshes wholly off screen (the
+// renderer does not draw them).
+struct PictureToPrepare {
+    const Texture* texture;
+    int finest;
+};
+std::vector<PictureToPrepare> picturesToPrepare(const DrawList& list, float width, float height,
+                                                const gles::TextureLimits& limits) {
+    std::vector<PictureToPrepare> out;
+    auto add = [&](const Texture* t, float texelsPerPixel) {
+        if (!t || t->gpu || t->decoded()) return;
+        const int finest = gles::finestLevelShown(*t, texelsPerPixel, limits);
+        for (auto& p : out)
+            if (p.texture == t) {
+                p.finest = std::min(p.finest, finest);
+                return;
+            }
+        out.push_back({t, finest});
     };
     const Mat4 viewProj = list.view.projection * list.view.view;
+    auto mesh = [&](const MeshDraw& d) {
+        const Texture* t = d.material->mainTexture.get();
+        if (t && gles::meshMayShow(d, viewProj))
+            add(t, gles::fewestTexelsPerPixel(d, viewProj, {width, height},
+                                              {float(t->width), float(t->height)}));
+    };
     for (const auto& d : list.opaque)
-        if (gles::meshMayShow(d, viewProj)) add(d.material->mainTexture.get());
+        mesh(d);
     for (const auto& d : list.transparentMeshes)
-        if (gles::meshMayShow(d, viewProj)) add(d.material->mainTexture.get());
+        mesh(d);
     for (const auto& t : list.transparent)
-        if (t.particles) add(t.particles->texture.get());
+        if (t.particles) add(t.particles->texture.get(), 0);
     for (const auto& u : list.ui)
-        add(u.texture);
+        if (u.texture)
+            add(u.texture,
+                gles::rectTexelsPerPixel(u.rect.max - u.rect.min, u.texture->width, u.texture->height));
     return out;
 }
 
@@ -107,19 +130,26 @@ bool DesktopDriver::open(std::string* reason) {
     windowedHeight_ =
         options_.height > 0 ? options_.height : saneSide(s.getInt("window.height", 0), kDefaultHeight);
 
-    // The first frame's pictures decode on other threads while the window and the GL context
-    // come up, which takes about as long.
+    // The first frame's pictures decode, and are made ready for the GPU (premultiplied, their
+    // mip levels), on other threads while the window and the GL context come up, which takes
+    // about as long. The limits are the common ones; a GPU with others prepares them again.
     buildDrawList(world_, mainView(world_, {float(windowedWidth_), float(windowedHeight_)}), list_);
+    const gles::TextureLimits expected{.npot = true, .maxSize = Texture::kMaxSide};
+    const std::vector<PictureToPrepare> firstPictures =
+        picturesToPrepare(list_, float(windowedWidth_), float(windowedHeight_), expected);
+    std::vector<gles::PreparedTexture> prepared(firstPictures.size());
     // Several threads, each taking the next picture not yet taken.
-    const std::vector<const Texture*> firstPictures = texturesToDecode(list_);
     std::atomic<size_t> nextPicture{0};
     std::vector<std::jthread> decoding;
     const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
     for (size_t i = 0; i < std::min(threads, firstPictures.size()); ++i) {
         try {
-            decoding.emplace_back([&firstPictures, &nextPicture] {
-                for (size_t k; (k = nextPicture.fetch_add(1)) < firstPictures.size();)
-                    firstPictures[k]->prefetchPixels();
+            decoding.emplace_back([&firstPictures, &prepared, &nextPicture, &expected] {
+                for (size_t k; (k = nextPicture.fetch_add(1)) < firstPictures.size();) {
+                    const Texture& t = *firstPictures[k].texture;
+                    t.prefetchPixels(); // quietly: a picture that fails is reported when drawn
+                    if (t.decoded()) gles::prepareTexture(t, expected, prepared[k], firstPictures[k].finest);
+                }
             });
         } catch (const std::system_error&) {
             break; // no more threads: the ones running take the rest, or they decode when drawn
@@ -178,6 +208,14 @@ bool DesktopDriver::open(std::string* reason) {
     gl_ = std::make_unique<gles::GlRenderer>();
     std::string why;
     if (!gl_->init(why)) return fail("renderer: " + why);
+    decoding.clear(); // every picture taken is ready
+    for (size_t k = 0; k < firstPictures.size(); ++k) {
+        const Texture& t = *firstPictures[k].texture;
+        int w = 0, h = 0, expectedW = 0, expectedH = 0;
+        gles::levelZeroSize(t.width, t.height, gl_->limits(), w, h);
+        gles::levelZeroSize(t.width, t.height, expected, expectedW, expectedH);
+        if (w == expectedW && h == expectedH) gl_->prepareAhead(&t, std::move(prepared[k]));
+    }
 
     int w = 0, h = 0;
     SDL_GetWindowSize(sdlWindow(window_), &w, &h);
@@ -346,6 +384,10 @@ bool DesktopDriver::frame(const Hooks& hooks) {
     }
     gl_->render(list_, w, h);
     SDL_GL_SwapWindow(sdlWindow(window_));
+    // A window's swap hands the frame to the GPU; an offscreen surface's swap does nothing,
+    // and a software GL then keeps every frame's commands queued (tens of megabytes) until
+    // its queue is full. The flush hands each frame over as it is done, wherever it shows.
+    glFlush();
     pace();
     if (presented_++ == 0) {
         firstPresent_ = std::chrono::steady_clock::now();

@@ -206,8 +206,7 @@ void BrowserDriver::pullSilently(float dt) {
     owedFrames_ += double(dt) * Mixer::kSampleRate;
     while (owedFrames_ >= 1) {
         const auto n = std::size_t(std::min(owedFrames_, 1024.0));
-        silence_.resize(2 * 1024);
-        world_.mixer().render(silence_.data(), n);
+        world_.mixer().advance(n); // nobody hears it: the voices move on without being mixed
         owedFrames_ -= double(n);
     }
 }

@@ -16,8 +16,8 @@
 // minimised window does, and cancels the fingers that were down.
 // Sound: WebAudio pulls the mixer at the audio context's own rate (browser_audio.h); the
 // context opens after the first frame is on screen. Until the
-// context runs (browsers start it suspended, until a tap) the frame loop pulls the mixer itself,
-// so the game's sounds keep their time.
+// context runs (browsers start it suspended, until a tap) the frame loop moves the mixer on
+// itself, without mixing, so the game's sounds keep their time.
 // Settings: the world's settings file is copied to the page's localStorage after each write
 // (see browser_page.js, which puts it back on the next visit).
 // Assets: files the page fetches later (voice lines, the font) arrive between frames; the clips
@@ -31,7 +31,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace platform {
 class World;
@@ -91,7 +90,6 @@ class BrowserDriver {
     std::unique_ptr<BrowserAudio> audio_;
     PointerTranslator pointers_;
     DrawList list_;
-    std::vector<float> silence_;
     double owedFrames_ = 0;
     double lastFrame_ = 0; // page clock, ms
     double cssWidth_ = 0, cssHeight_ = 0;

@@ -54,4 +54,29 @@ TEST(TextureUpload, LevelsAverageTheirBlocks) {
     EXPECT_EQ(p.levels[1].rgba[3], 255);
 }
 
+TEST(TextureUpload, LeftOutLevelsLeaveTheRestOfTheWholeChain) {
+    // A picture with detail at every level: the levels kept are byte for byte the whole chain's.
+    const int w = 16, h = 8;
+    std::vector<std::uint8_t> px(size_t(w) * h * 4);
+    for (size_t i = 0; i < px.size(); ++i)
+        px[i] = std::uint8_t(i * 37 % 251);
+    const auto t = Texture::fromPixels("noise", w, h, px);
+    PreparedTexture whole;
+    ASSERT_TRUE(prepareTexture(*t, {}, whole));
+    ASSERT_EQ(whole.levels.size(), 5u);
+    for (int skip : {1, 2, 4, 9}) {
+        PreparedTexture p;
+        ASSERT_TRUE(prepareTexture(*t, {}, p, skip));
+        const int first = std::min(skip, 4); // the 1 x 1 level always stays
+        EXPECT_EQ(p.firstLevel, first) << "skip " << skip;
+        ASSERT_EQ(p.levels.size(), whole.levels.size() - size_t(first)) << "skip " << skip;
+        for (size_t i = 0; i < p.levels.size(); ++i) {
+            const auto& a = p.levels[i];
+            const auto& b = whole.levels[i + size_t(first)];
+            EXPECT_EQ(std::make_pair(a.width, a.height), std::make_pair(b.width, b.height));
+            EXPECT_EQ(a.rgba, b.rgba) << "skip " << skip << " level " << i;
+        }
+    }
+}
+
 } // namespace

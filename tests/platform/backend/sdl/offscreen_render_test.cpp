@@ -159,6 +159,34 @@ TEST_F(Offscreen, ADistantFinePatternAveragesOut) {
     EXPECT_NEAR(c.g, 128, 20);
 }
 
+TEST_F(Offscreen, APictureDrawnLargerLaterShowsItsFullDetail) {
+    // Drawn far away the checks need only their coarse mip levels; brought close, the same
+    // texture must show its black and white pixels again, not the grey of the coarse levels.
+    const int n = 64;
+    std::vector<std::uint8_t> px(size_t(n) * n * 4);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            auto* p = &px[(size_t(y) * n + size_t(x)) * 4];
+            p[0] = p[1] = p[2] = (x + y) % 2 ? 255 : 0;
+            p[3] = 255;
+        }
+    MeshRenderer& r =
+        quad("checks", {0, 0, 10}, {1, 1, 1}, {1, 1, 1, 1}, Texture::fromPixels("checks", n, n, px));
+    render();
+    EXPECT_NEAR(at(screenOf({0, 0, 10})).r, 128, 20);
+    r.gameObject().transform().setLocalScale({10, 10, 1});
+    render();
+    const Vec2 mid = screenOf({0, 0, 10});
+    int darkest = 255, brightest = 0;
+    for (int dx = -20; dx <= 20; ++dx) {
+        const int v = at(mid + Vec2(float(dx), 0)).r;
+        darkest = std::min(darkest, v);
+        brightest = std::max(brightest, v);
+    }
+    EXPECT_LT(darkest, 60);
+    EXPECT_GT(brightest, 195);
+}
+
 TEST_F(Offscreen, APictureThatCannotBeDecodedDrawsWhite) {
     // A PNG whose chunks are intact but whose image data is not.
     std::vector<std::uint8_t> png;

@@ -1,0 +1,36 @@
+#include "platform/backend/gles/texture_detail.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::gles {
+
+namespace {
+
+// In levels of detail: a quarter of a level covers the rounding of GL's own estimate.
+constexpr float kMargin = 0.25f;
+
+} // namespace
+
+int finestLevelShown(float texelsPerPixel) {
+    if (!(texelsPerPixel > 0) || !std::isfinite(texelsPerPixel)) return 0;
+    // GL reads level floor(lod + 0.5) (level 0 up to lod 0.5), lod = log2(texels per pixel).
+    const float lod = std::log2(texelsPerPixel) - kMargin;
+    return std::clamp(int(std::floor(lod + 0.5f)), 0, 30);
+}
+
+int finestLevelShown(const Texture& t, float texelsPerPixel, const TextureLimits& limits) {
+    if (t.width <= 0 || t.height <= 0) return 0;
+    // GL measures texels on level 0 as uploaded: the lesser factor of a resize, so as not to
+    // leave out a level that shows.
+    int w = 0, h = 0;
+    levelZeroSize(t.width, t.height, limits, w, h);
+    return finestLevelShown(texelsPerPixel * std::min(float(w) / float(t.width), float(h) / float(t.height)));
+}
+
+float rectTexelsPerPixel(Vec2 pixels, int textureWidth, int textureHeight) {
+    if (!(pixels.x > 0) || !(pixels.y > 0)) return 0;
+    return std::max(float(textureWidth) / pixels.x, float(textureHeight) / pixels.y);
+}
+
+} // namespace platform::gles

@@ -1,0 +1,29 @@
+// How much of a texture's detail a draw can show: the finest level of its mip chain that GL may
+// sample there. Textures are sampled bilinearly from the nearest mip level, which GL picks from
+// the texels a screen pixel spans (the level of detail, log2 of that, rounded); where a picture
+// is drawn at half its size or less, its full-size level is never read, and the renderer leaves
+// it (and every level above the finest one shown) out of the upload. The estimate errs towards
+// finer levels: a texture drawn at 1:1 or larger, or where it cannot be told, needs level 0.
+// A mesh's figure comes from fewestTexelsPerPixel (drawn_scale.h).
+//
+//   const int level = finestLevelShown(fewestTexelsPerPixel(draw, viewProj, {1280, 720}, {2048, 512}));
+#pragma once
+
+#include "platform/backend/gles/texture_upload.h"
+#include "platform/render/draw_list.h"
+
+namespace platform::gles {
+
+// The finest mip level a draw reads where a screen pixel spans `texelsPerPixel` texels of the
+// full-size picture, with a margin for rounding (0 when the figure is not positive or not
+// finite).
+int finestLevelShown(float texelsPerPixel);
+
+// The same for a texture where a pixel spans that many texels of its full-size picture, on a GPU
+// with those limits (which may resize level 0).
+int finestLevelShown(const Texture& t, float texelsPerPixel, const TextureLimits& limits);
+
+// Texels per screen pixel of a picture drawn whole into a screen rectangle of that many pixels.
+float rectTexelsPerPixel(Vec2 pixels, int textureWidth, int textureHeight);
+
+} // namespace platform::gles
