@@ -17,23 +17,25 @@ PictureBounds pictureBounds(int width, int height, const std::uint8_t* rgba) {
     int run = 0;
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* row = rgba + size_t(y) * size_t(width) * 4;
-        int first = width, last = -1;
-        bool opaque = true;
+        // Any alpha at all, and alpha everywhere, in one pass without branches (which the
+        // compiler turns into vector code); then the ends of a non-empty row from its edges.
+        unsigned any = 0, all = 255;
         for (int x = 0; x < width; ++x) {
-            const std::uint8_t a = row[size_t(x) * 4 + 3];
-            if (a) {
-                first = std::min(first, x);
-                last = x;
-            }
-            opaque = opaque && a == 255;
+            any |= row[size_t(x) * 4 + 3];
+            all &= row[size_t(x) * 4 + 3];
         }
-        if (last >= 0) {
+        if (any) {
+            int first = 0, last = width - 1;
+            while (!row[size_t(first) * 4 + 3])
+                ++first;
+            while (!row[size_t(last) * 4 + 3])
+                --last;
             b.x0 = std::min(b.x0, first);
             b.x1 = std::max(b.x1, last + 1);
             b.y0 = std::min(b.y0, y);
             b.y1 = y + 1;
         }
-        run = opaque ? run + 1 : 0;
+        run = all == 255 ? run + 1 : 0;
         if (run > b.opaqueY1 - b.opaqueY0) {
             b.opaqueY0 = y + 1 - run;
             b.opaqueY1 = y + 1;
