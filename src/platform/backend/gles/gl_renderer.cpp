@@ -2,6 +2,7 @@
 
 #include "platform/backend/gles/drawn_scale.h"
 #include "platform/backend/gles/mesh_visibility.h"
+#include "platform/backend/gles/quad_trim.h"
 #include "platform/backend/gles/texture_detail.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/ui_text.h"
@@ -43,7 +44,8 @@ struct GlTexture : GpuResource {
     int width = 0, height = 0; // as uploaded
     int wrap = -1;             // the wrap mode last set on it
     int minFilter = GL_LINEAR_MIPMAP_NEAREST;
-    int firstLevel = 0; // the level of the whole mip chain that its level 0 is
+    int firstLevel = 0;   // the level of the whole mip chain that its level 0 is
+    PictureBounds bounds; // of its level 0
     std::weak_ptr<GlRenderer::Trash> trash;
 };
 
@@ -259,8 +261,14 @@ unsigned GlRenderer::upload(const Texture& t, PreparedTexture& p) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     auto gt = std::make_shared<GlTexture>(id_, name, trash_);
-    gt->width = p.levels.front().width;
-    gt->height = p.levels.front().height;
+    const auto& base = p.levels.front();
+    gt->width = base.width;
+    gt->height = base.height;
+    if (t.hasAlpha()) {
+        gt->bounds = pictureBounds(base.width, base.height, base.rgba.data());
+    } else {
+        gt->bounds = {base.width, base.height, 0, base.width, 0, base.height, 0, base.height};
+    }
     t.gpu = std::move(gt);
     t.releasePixels(); // the GPU has them now
     ++stats_.textureUploads;
@@ -339,25 +347,45 @@ void GlRenderer::bindMesh(const Mesh& m, int& indexCount) {
     indexCount = gm->count;
 }
 
-void GlRenderer::drawMesh(const MeshDraw& d, const Mat4& viewProj) {
-    if (!meshMayShow(d, viewProj)) return; // wholly off screen: nothing drawn, nothing uploaded
+GlRenderer::MeshPlan GlRenderer::planMesh(const MeshDraw& d, const Mat4& viewProj, bool blended) {
+    MeshPlan plan;
+    plan.draw = &d;
+    plan.blended = blended;
+    if (!meshMayShow(d, viewProj)) return plan; // wholly off screen: nothing drawn, nothing uploaded
+    plan.shows = true;
     const Material& m = *d.material;
-    int count = 0;
-    bindMesh(*d.mesh, count);
     const Texture* tex = m.mainTexture.get();
-    const int finest =
+    plan.finest =
         tex ? finestLevelShown(
                   *tex, fewestTexelsPerPixel(d, viewProj, viewport_, {float(tex->width), float(tex->height)}),
                   limits_)
             : 0;
-    auto* gt = static_cast<GlTexture*>(textureFor(tex, Wrap::Sideways, finest));
-    // Where the screen shows the texture at about its own size or larger, its mipmaps would
-    // give level 0 anyway.
-    useMipmaps(gt, !(texelsPerPixel(d, viewProj, viewport_, {float(gt->width), float(gt->height)}) <=
-                     kBilinearEnoughBelow));
+    auto* gt = static_cast<GlTexture*>(textureFor(tex, Wrap::Sideways, plan.finest));
+    plan.rho = texelsPerPixel(d, viewProj, viewport_, {float(gt->width), float(gt->height)});
     Vec4 c = m.color;
     if (!m.transparent()) c.w = 1;
-    c = premultiplied(c);
+    plan.color = premultiplied(c);
+    const bool white = plan.color == Vec4(1, 1, 1, 1);
+    if (!isUnitQuad(*d.mesh)) return plan;
+    QuadPiece pieces[3];
+    int n = 1;
+    if (blended)
+        n = quadPieces(gt->bounds, m, plan.rho, white, pieces);
+    else
+        pieces[0] = {{0, 0}, {1, 1}, true}; // drawn without blending: all of it covers what lies behind
+    plan.pieces = scissorPieces(pieces, n, viewProj * d.model, viewport_, plan.rects);
+    return plan;
+}
+
+void GlRenderer::drawMesh(const MeshPlan& plan, const Mat4& viewProj) {
+    if (!plan.shows || plan.pieces == 0) return;
+    const MeshDraw& d = *plan.draw;
+    const Material& m = *d.material;
+    auto* gt = static_cast<GlTexture*>(textureFor(m.mainTexture.get(), Wrap::Sideways, plan.finest));
+    // Where the screen shows the texture at about its own size or larger, its mipmaps would
+    // give level 0 anyway.
+    useMipmaps(gt, !(plan.rho <= kBilinearEnoughBelow));
+    const Vec4& c = plan.color;
     const bool white = c == Vec4(1, 1, 1, 1);
     use(white ? plain_ : general_);
     const Mat4 mvp = viewProj * d.model;
@@ -365,8 +393,40 @@ void GlRenderer::drawMesh(const MeshDraw& d, const Mat4& viewProj) {
     glUniform4f(current_->uUVTransform, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
                 m.mainTextureOffset.y);
     if (!white) glUniform4f(current_->uColor, c.x, c.y, c.z, c.w);
-    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, nullptr);
-    ++stats_.drawCalls;
+
+    int count = 0;
+    bindMesh(*d.mesh, count);
+    if (plan.pieces < 0) {
+        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, nullptr);
+        ++stats_.drawCalls;
+        return;
+    }
+    // The same triangles, each time through the scissor to a part of the screen: the pixels
+    // drawn are the very ones the whole quad would give there.
+    glEnable(GL_SCISSOR_TEST);
+    for (int i = 0; i < plan.pieces; ++i) {
+        const ScissorPiece& r = plan.rects[i];
+        if (r.width <= 0 || r.height <= 0) continue; // covered by what comes after
+        const bool unblended = plan.blended && r.opaque;
+        glScissor(r.x, r.y, r.width, r.height);
+        if (unblended) glDisable(GL_BLEND);
+        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, nullptr);
+        if (unblended) glEnable(GL_BLEND);
+        ++stats_.drawCalls;
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void GlRenderer::leaveOutCovered() {
+    covers_.clear();
+    for (auto p = plans_.rbegin(); p != plans_.rend(); ++p) {
+        if (!p->shows || p->pieces <= 0) continue;
+        for (int i = 0; i < p->pieces; ++i)
+            trimCovered(p->rects[i], covers_);
+        for (int i = 0; i < p->pieces; ++i)
+            if (p->rects[i].opaque && p->rects[i].innerX0 < p->rects[i].innerX1)
+                covers_.push_back(p->rects[i]);
+    }
 }
 
 void GlRenderer::use(const Program& p) {
@@ -491,16 +551,26 @@ void GlRenderer::render(const DrawList& list, int width, int height) {
     glVertexAttrib4f(kColor, 1, 1, 1, 1);
 
     const Mat4 viewProj = list.view.projection * list.view.view;
+    plans_.clear();
+    for (const MeshDraw& d : list.opaque)
+        plans_.push_back(planMesh(d, viewProj, false));
+    for (const TransparentDraw& t : list.transparent)
+        if (!t.particles && t.mesh >= 0 && size_t(t.mesh) < list.transparentMeshes.size())
+            plans_.push_back(planMesh(list.transparentMeshes[size_t(t.mesh)], viewProj, true));
     // The layers of this game lie one behind the other, and the list draws them far to near:
-    // where that order alone gives the picture, the depth test is left out.
-    if (drawOrderSuffices(list))
+    // where that order alone gives the picture, the depth test is left out, and what a layer's
+    // opaque band covers is not drawn in the layers behind it.
+    if (drawOrderSuffices(list)) {
         glDisable(GL_DEPTH_TEST);
-    else
+        leaveOutCovered();
+    } else {
         glEnable(GL_DEPTH_TEST);
+    }
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
-    for (const MeshDraw& d : list.opaque)
-        drawMesh(d, viewProj);
+    size_t next = 0;
+    for (size_t i = 0; i < list.opaque.size(); ++i)
+        drawMesh(plans_[next++], viewProj);
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -509,7 +579,7 @@ void GlRenderer::render(const DrawList& list, int width, int height) {
         if (t.particles)
             drawParticles(*t.particles, list, viewProj);
         else if (t.mesh >= 0 && size_t(t.mesh) < list.transparentMeshes.size())
-            drawMesh(list.transparentMeshes[size_t(t.mesh)], viewProj);
+            drawMesh(plans_[next++], viewProj);
     }
 
     glDisable(GL_DEPTH_TEST);

@@ -25,6 +25,7 @@
 // Every call needs the same context current; destroy the renderer before the context.
 #pragma once
 
+#include "platform/backend/gles/quad_trim.h"
 #include "platform/backend/gles/texture_upload.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/font.h"
@@ -89,7 +90,21 @@ class GlRenderer {
     unsigned upload(const Texture& t, PreparedTexture& prepared);
 
     void bindMesh(const Mesh& m, int& indexCount);
-    void drawMesh(const MeshDraw& d, const Mat4& viewProj);
+    // What a mesh draw will draw: its texture uploaded, its drawn scale, its colour, and the
+    // scissor rectangles of its quad's parts (quad_trim.h; -1: the whole mesh as it is).
+    struct MeshPlan {
+        const MeshDraw* draw = nullptr;
+        bool blended = false, shows = false;
+        int finest = 0; // the finest mip level it shows (texture_detail.h)
+        float rho = 0;
+        Vec4 color{1, 1, 1, 1};
+        int pieces = -1;
+        ScissorPiece rects[3];
+    };
+    MeshPlan planMesh(const MeshDraw& d, const Mat4& viewProj, bool blended);
+    void drawMesh(const MeshPlan& plan, const Mat4& viewProj);
+    // Cuts from each planned part the rows that opaque parts drawn after it cover.
+    void leaveOutCovered();
     void drawParticles(const ParticleSystem& ps, const DrawList& list, const Mat4& viewProj);
     void drawUI(const DrawList& list, int width, int height);
     void flushDynamic();
@@ -107,6 +122,8 @@ class GlRenderer {
     unsigned dynamicBuffer_ = 0, quadIndexBuffer_ = 0;
     Vec2 viewport_{1, 1};
     std::vector<DynVertex> dyn_;
+    std::vector<MeshPlan> plans_;
+    std::vector<ScissorPiece> covers_;
     std::vector<GlyphQuad> glyphs_;
     std::vector<std::pair<const Texture*, PreparedTexture>> ahead_;
     Stats stats_;
