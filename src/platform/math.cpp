@@ -1,6 +1,5 @@
 #include "platform/math.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -32,7 +31,7 @@ Quat fromEuler(const Vec3& degrees) {
     // Most turns are about one axis: a turn of +0 is the identity, just as angleAxis gives it
     // (cos 0 = 1, sin +0 = +0), without the sine and cosine.
     const auto turn = [](float radians, const Vec3& axis) {
-        return std::bit_cast<std::uint32_t>(radians) == 0 ? kIdentity : glm::angleAxis(radians, axis);
+        return radians == 0.0f && !std::signbit(radians) ? kIdentity : glm::angleAxis(radians, axis);
     };
     const Quat qx = turn(rad(degrees.x), Vec3{1, 0, 0});
     const Quat qy = turn(rad(degrees.y), Vec3{0, 1, 0});
