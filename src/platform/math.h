@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -55,6 +56,19 @@ Quat slerp(const Quat& a, const Quat& b, float t);
 // Rotation whose forward (+z) axis points along `forward` and whose up (+y) axis points as
 // nearly as possible along `up`. A zero forward gives the identity.
 Quat lookRotation(const Vec3& forward, const Vec3& up = {0, 1, 0});
+
+// std::round (halves away from zero), bit for bit, inline: without SSE4.1 std::round is a
+// library call, and the scrollers round three values per layer every frame.
+inline float roundHalfAway(float x) {
+    if (!(std::abs(x) < 8388608.0f)) return x; // 2^23 and up are whole already; so are inf and NaN
+    const float whole = static_cast<float>(static_cast<std::int32_t>(x)); // toward zero
+    const float part = x - whole;                                         // exact
+    const float r = part >= 0.5f ? whole + 1 : part <= -0.5f ? whole - 1 : whole;
+    return std::copysign(r, x); // -0.4 rounds to -0
+}
+inline Vec3 roundHalfAway(const Vec3& v) {
+    return {roundHalfAway(v.x), roundHalfAway(v.y), roundHalfAway(v.z)};
+}
 
 inline bool isFinite(const Vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);

@@ -11,6 +11,7 @@
 #include "platform/tween/tweens.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <exception>
 
@@ -38,8 +39,9 @@ const RoutineClock& routineClock() {
 }
 
 std::size_t World::nextTypeSlot() {
-    static std::size_t next = 0;
-    return next++;
+    // Given once per type, never one number twice.
+    static std::atomic<std::size_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 World::World()

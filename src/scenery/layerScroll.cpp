@@ -21,7 +21,7 @@ void slideAndWrap(platform::Component& layer, float speed, const platform::Vec3&
     // steps are exact within 256 units of the origin, so the tiles of a layer, which add the
     // same steps at different places, stay exactly a tile apart and reach their ends together.
     const platform::Vec3 step = platform::rotate(camera->transform().rotation(), {d, 0, 0});
-    t.translateWorld(glm::round(step * kGrid) / kGrid);
+    t.translateWorld(platform::roundHalfAway(step * kGrid) / kGrid);
     // A tile of no width would put the end at the start itself: no jump at all, rather than
     // one every frame.
     if (!(tileSizeX > 0)) return;

@@ -82,9 +82,10 @@ void Physics::reportTriggers() {
     bool anyMoved = colliders.size() != lastTaking_;
     lastTaking_ = colliders.size();
     moved_.assign(colliders.size(), 0);
+    placed_.clear();
     for (size_t i = 0; i < colliders.size(); ++i) {
         Collider& c = *colliders[i];
-        c.placed();
+        placed_.push_back(&c.placed());
         const bool moved =
             c.seenStep_ + 1 != step_ || c.seenVersion_ != c.placedVersion() || c.seenTrigger_ != c.isTrigger;
         c.seenStep_ = step_;
@@ -103,7 +104,7 @@ void Physics::reportTriggers() {
     entries_.clear();
     for (size_t i = 0; i < colliders.size(); ++i) {
         Collider* a = colliders[i];
-        const Collider::Placed& pa = a->placed();
+        const Collider::Placed& pa = *placed_[i];
         for (size_t j = i + 1; j < colliders.size(); ++j) {
             Collider* b = colliders[j];
             if (!a->isTrigger && !b->isTrigger) continue;
@@ -111,7 +112,7 @@ void Physics::reportTriggers() {
             // Plain values: std::minmax of two temporaries would hand back dangling references.
             const uint64_t sa = a->serial(), sb = b->serial();
             const Pair key{std::min(sa, sb), std::max(sa, sb)};
-            const Collider::Placed& pb = b->placed();
+            const Collider::Placed& pb = *placed_[j];
             const bool touching =
                 moved_[i] || moved_[j] ? overlaps(pa.volume, pa.radius, pb.volume, pb.radius) : before(key);
             if (!touching) continue;

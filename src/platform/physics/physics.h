@@ -21,6 +21,7 @@
 //       log(hit.gameObject->name());
 #pragma once
 
+#include "platform/physics/collider.h"
 #include "platform/physics/ray.h"
 #include "platform/physics/volume.h"
 
@@ -31,7 +32,6 @@
 namespace platform {
 
 class World;
-class Collider;
 class GameObject;
 
 struct RaycastHit {
@@ -67,6 +67,7 @@ class Physics {
     size_t lastTaking_ = 0;         // colliders that took part in the step before
     // Scratch lists kept between steps, so that a step allocates nothing once warm.
     std::vector<Collider*> colliders_;
+    std::vector<const Collider::Placed*> placed_; // per collider: its volume
     std::vector<char> moved_; // per collider: new this step, or its volume or kind changed
     std::vector<Pair> now_;
     std::vector<std::pair<Collider*, Collider*>> entries_;

@@ -133,7 +133,7 @@ TweenId Tweens::launch(Slot& s) {
     s.live = true;
     const TweenId id{s.index, cold(s.index).generation};
     if (s.duration > 0) {
-        order_.push_back(s.index);
+        order_.push_back(&s);
         ++live_;
         return id;
     }
@@ -327,7 +327,7 @@ void Tweens::advance(float) {
     // Plain moves between two other actions share one transform stamp (transform.h).
     std::uint64_t stamp = Transform::newStamp();
     for (std::size_t i = 0; i < n; ++i) {
-        Slot& s = slot(order_[i]);
+        Slot& s = *order_[i];
         if (!s.live) continue;
         const double elapsed = now - s.startClock;
         const bool end = elapsed + kTimeEpsilon >= s.duration;
@@ -363,11 +363,11 @@ void Tweens::advance(float) {
 
 void Tweens::compact() {
     std::size_t w = 0;
-    for (const std::uint32_t i : order_) {
-        if (slot(i).live)
-            order_[w++] = i;
+    for (Slot* s : order_) {
+        if (s->live)
+            order_[w++] = s;
         else
-            release(i);
+            release(s->index);
     }
     order_.resize(w);
 }
@@ -383,8 +383,8 @@ void Tweens::stop(TweenId id) {
 void Tweens::stopAll() {
     ++stops_;
     int stopped = 0;
-    for (const std::uint32_t i : order_) {
-        Slot& s = slot(i);
+    for (Slot* running : order_) {
+        Slot& s = *running;
         if (s.live) {
             s.live = false;
             --live_;
@@ -397,8 +397,8 @@ void Tweens::stopAll() {
 
 void Tweens::stopAll(const GameObject& obj) {
     int stopped = 0;
-    for (const std::uint32_t i : order_) {
-        Slot& s = slot(i);
+    for (Slot* running : order_) {
+        Slot& s = *running;
         if (s.live && (s.object == &obj || cold(s.index).completeTarget == &obj ||
                        cold(s.index).updateTarget == &obj)) {
             s.live = false;

@@ -130,7 +130,7 @@ class Tweens {
     std::vector<std::unique_ptr<Chunk>> chunks_;
     std::uint32_t slotCount_ = 0;
     std::vector<std::uint32_t> free_;
-    std::vector<std::uint32_t> order_; // running slots, in start order
+    std::vector<Slot*> order_; // running slots, in start order (chunks never move)
     std::size_t live_ = 0;
     bool advancing_ = false;
     std::uint64_t stops_ = 0; // counts stopAll calls, for tweens that end inside their start call

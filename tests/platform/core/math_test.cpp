@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
+#include <vector>
 
 using namespace platform;
 
@@ -110,6 +113,46 @@ TEST(Euler, ShortcutsGiveTheSameBitsAsThePlainFormulas) {
             EXPECT_EQ(std::memcmp(&w, &p, sizeof w), 0) << d;
         }
     }
+}
+
+TEST(Round, HalfAwayGivesTheBitsOfStdRound) {
+    std::vector<float> xs = {0.0f,
+                             -0.0f,
+                             0.4f,
+                             -0.4f,
+                             0.5f,
+                             -0.5f,
+                             1.5f,
+                             -1.5f,
+                             2.5f,
+                             -2.5f,
+                             0.49999997f,
+                             -0.49999997f,
+                             8388607.5f,
+                             -8388607.5f,
+                             8388608.0f,
+                             16777217.0f,
+                             1e-30f,
+                             -1e-30f,
+                             3e9f,
+                             -3e9f,
+                             std::numeric_limits<float>::infinity(),
+                             -std::numeric_limits<float>::infinity(),
+                             std::numeric_limits<float>::max()};
+    std::uint32_t seed = 12345;
+    for (int i = 0; i < 100000; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        float x;
+        std::memcpy(&x, &seed, sizeof x);
+        if (std::isfinite(x)) xs.push_back(x);
+        xs.push_back(static_cast<float>(static_cast<std::int32_t>(seed)) / 65536.0f);
+    }
+    for (float x : xs) {
+        const float a = roundHalfAway(x), b = std::round(x);
+        ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0) << x;
+    }
+    const float nan = roundHalfAway(std::nanf(""));
+    EXPECT_TRUE(std::isnan(nan));
 }
 
 TEST(LookRotation, ForwardAndUp) {

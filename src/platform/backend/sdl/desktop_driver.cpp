@@ -382,6 +382,9 @@ bool DesktopDriver::frame(const Hooks& hooks) {
         gl_->setFont(loadGameFont(world_));
         fontLoaded_ = true;
     }
+    // One frame in flight: the last one is done drawing (it had this frame's step to do it in)
+    // before the next goes in, so a GPU that falls behind does not pile up frames in memory.
+    if (presented_ > 0) glFinish();
     gl_->render(list_, w, h);
     SDL_GL_SwapWindow(sdlWindow(window_));
     // A window's swap hands the frame to the GPU; an offscreen surface's swap does nothing,
