@@ -7,6 +7,12 @@
 // are blended premultiplied (textures are premultiplied when uploaded), so translucent edges
 // filter cleanly. The shaders are GLSL ES 1.00, which WebGL 1 also takes.
 //
+// Most of a frame's cost is pixels, so a picture on a quad is drawn only where it can change
+// one: through the scissor, to its non-empty part, its rows opaque from edge to edge without
+// blending, and (where the draw order alone gives the picture, without the depth test) not
+// under the opaque bands of the layers in front of it (quad_trim.h). The pixels drawn are the
+// very ones the whole quad would give.
+//
 // Textures and meshes are uploaded once, on first use, and freed when they go away. Textures
 // get mipmaps (made on the CPU, see texture_upload.h) and are sampled bilinearly from the
 // nearest level; the levels finer than any draw shows so far are left out (texture_detail.h),
