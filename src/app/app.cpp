@@ -185,58 +185,74 @@ int run(const std::vector<std::string>& args, const fs::path& executable, const 
     else if (fixedStep)
         world.input().setScreenSize(1920, 1080); // before the load: the scene may read it
 
-    platform::SceneInfo info;
-    try {
-        info = platform::loadScene(world, scene);
-    } catch (const platform::SceneError& e) {
-        return fail(e.what());
-    }
-
-    if (o.checkScene) {
-        const auto missing = platform::checkScene(world, info);
-        for (const std::string& line : missing)
-            std::printf("%s\n", line.c_str());
-        return missing.empty() ? 0 : 1;
-    }
-
-    std::optional<InputScript> script;
-    try {
-        if (o.demo) {
-            const fs::path demo = packagedSceneFile(executable, assets, "demo.input");
-            if (!o.scene.empty() && fs::is_regular_file(fs::path(o.scene).parent_path() / "demo.input", ec))
-                script = InputScript::load((fs::path(o.scene).parent_path() / "demo.input").string());
-            else if (!demo.empty())
-                script = InputScript::load(demo.string());
-            else
-                return fail("the packaged demo script is not found");
-        } else if (!o.input.empty()) {
-            script = InputScript::load(o.input);
-        }
-        if (script)
-            if (auto error = script->checkTargets(world)) return fail(*error);
-    } catch (const ScriptError& e) {
-        return fail(e.what());
-    }
-    if (script && script->seed && !o.seed) world.random().seed(seed = *script->seed); // a recording's
-    std::optional<Monkey> monkey;
-    if (o.monkey) monkey.emplace(*o.monkey, o.fps);
-    std::optional<InputScriptPlayer> player;
-    if (script) player.emplace(*script, o.fps);
-    if (monkey) player.emplace(monkey->script(), o.fps);
-
     if (windowed && (!o.shots.empty() || !o.audioOut.empty()))
         return fail("--shot and --audio-out belong to headless runs; add --headless");
+    std::optional<InputScript> script;
+    std::optional<Monkey> monkey;
+    std::optional<InputScriptPlayer> player;
     AudioCapture audio(world.mixer(), o.fps);
-    if (!o.audioOut.empty() && !audio.open(o.audioOut)) return fail("--audio-out: " + audio.error());
     std::optional<Shots> shots;
-    FrameInput frameInput{world, player ? &*player : nullptr, o.fps};
+    FrameInput frameInput{world, nullptr, o.fps};
 
-    // The frame-rate readout is off for children; the scene tags it "Diagnostics".
-    if (o.showFps)
-        for (const auto& obj : world.objects())
-            if (obj->tag() == "Diagnostics") obj->setActive(true);
+    // The scene and what it takes to play it; an exit status when it cannot be played. In the
+    // window this may run on another thread while the window opens.
+    auto fill = [&]() -> std::optional<int> {
+        platform::SceneInfo info;
+        try {
+            info = platform::loadScene(world, scene);
+        } catch (const platform::SceneError& e) {
+            return fail(e.what());
+        }
 
-    world.begin();
+        if (o.checkScene) {
+            const auto missing = platform::checkScene(world, info);
+            for (const std::string& line : missing)
+                std::printf("%s\n", line.c_str());
+            return missing.empty() ? 0 : 1;
+        }
+
+        try {
+            if (o.demo) {
+                const fs::path demo = packagedSceneFile(executable, assets, "demo.input");
+                std::error_code noFile;
+                if (!o.scene.empty() &&
+                    fs::is_regular_file(fs::path(o.scene).parent_path() / "demo.input", noFile))
+                    script = InputScript::load((fs::path(o.scene).parent_path() / "demo.input").string());
+                else if (!demo.empty())
+                    script = InputScript::load(demo.string());
+                else
+                    return fail("the packaged demo script is not found");
+            } else if (!o.input.empty()) {
+                script = InputScript::load(o.input);
+            }
+            if (script)
+                if (auto error = script->checkTargets(world)) return fail(*error);
+        } catch (const ScriptError& e) {
+            return fail(e.what());
+        }
+        if (script && script->seed && !o.seed) world.random().seed(seed = *script->seed); // a recording's
+        if (o.monkey) monkey.emplace(*o.monkey, o.fps);
+        if (script) player.emplace(*script, o.fps);
+        if (monkey) player.emplace(monkey->script(), o.fps);
+        frameInput.player = player ? &*player : nullptr;
+
+        if (!o.audioOut.empty() && !audio.open(o.audioOut)) return fail("--audio-out: " + audio.error());
+
+        // The frame-rate readout is off for children; the scene tags it "Diagnostics".
+        if (o.showFps)
+            for (const auto& obj : world.objects())
+                if (obj->tag() == "Diagnostics") obj->setActive(true);
+
+        world.begin();
+        return std::nullopt;
+    };
+    // A recording of the session takes the seed the load settles on: then the load comes first.
+    const bool loadWhileOpening = windowed && backends.loadsWhileOpening && o.record.empty();
+    std::optional<int> unplayable;
+    bool filled = false;
+    if (!loadWhileOpening)
+        if ((unplayable = fill())) return *unplayable;
+
     int status = Backends::kNoWindow;
     try {
         if (windowed) {
@@ -252,7 +268,15 @@ int run(const std::vector<std::string>& args, const fs::path& executable, const 
                 frameInput.window(dt);
                 if (!o.record.empty()) recorder.endFrame(dt);
             };
+            if (loadWhileOpening)
+                w.load = [&] {
+                    filled = true;
+                    unplayable = fill();
+                    return !unplayable;
+                };
             status = backends.window(world, w);
+            if (!filled && status == Backends::kNoWindow) unplayable = fill(); // it gave up first
+            if (unplayable) return *unplayable;
             if (!recorder.close()) status = fail("--record: the session could not be written completely");
             if (status == Backends::kNoWindow && !o.demo) {
                 world.quit();

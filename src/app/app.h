@@ -36,6 +36,11 @@ struct WindowRun {
     std::optional<std::pair<int, int>> size; // pixels
     bool fullscreen = false;
     std::function<void(float dt)> perFrame; // after the frame's events are in, before world.step
+    // Fills the world (the scene's load and what follows it), where the backend loads while
+    // its window opens (Backends::loadsWhileOpening): called once before the backend first
+    // touches the world, maybe on another thread, while nothing else touches it. False: the
+    // world cannot be played; the backend returns at once and the app says why.
+    std::function<bool()> load;
 };
 
 struct Backends {
@@ -45,6 +50,9 @@ struct Backends {
     // Plays the world in a window and returns the exit status. Empty: no window in this build.
     // Interface clicks happen in the world's own frame.
     std::function<int(platform::World& world, const WindowRun& run)> window;
+    // The window backend runs WindowRun::load itself, while its window opens; otherwise the
+    // world is filled before the backend is called.
+    bool loadsWhileOpening = false;
     // An offscreen renderer of that size, or null with `whyNot` set.
     std::function<std::unique_ptr<ShotTaker>(int width, int height, std::string& whyNot)> offscreen;
 };

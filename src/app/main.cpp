@@ -19,7 +19,9 @@ int playInWindow(platform::World& world, const app::WindowRun& run) {
     options.fullscreen = run.fullscreen;
     platform::sdl::DesktopDriver desktop(world, options);
     std::string why;
-    if (!desktop.open(&why)) {
+    const bool opened = desktop.open(&why, run.load);
+    if (!desktop.loaded()) return 0; // the app tells why
+    if (!opened) {
         std::fprintf(stderr, "trainspin: no window: %s\n", why.c_str());
         return app::Backends::kNoWindow;
     }
@@ -48,6 +50,7 @@ class OffscreenShots : public app::ShotTaker {
 int main(int argc, char** argv) {
     app::Backends backends;
     backends.window = playInWindow;
+    backends.loadsWhileOpening = true;
     backends.offscreen = [](int width, int height, std::string& why) -> std::unique_ptr<app::ShotTaker> {
         auto shots = std::make_unique<OffscreenShots>(width, height);
         if (!shots->init(why)) return nullptr;

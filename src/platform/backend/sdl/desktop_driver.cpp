@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <exception>
 #include <fstream>
 #include <string>
 #include <system_error>
@@ -118,44 +119,101 @@ DesktopDriver::~DesktopDriver() {
     if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool DesktopDriver::open(std::string* reason) {
-    auto fail = [&](std::string why) {
-        if (reason) *reason = std::move(why);
-        return false;
-    };
+bool DesktopDriver::open(std::string* reason, const std::function<bool()>& load) {
     if (window_) return true;
     Settings& s = world_.settings();
     windowedWidth_ =
         options_.width > 0 ? options_.width : saneSide(s.getInt("window.width", 0), kDefaultWidth);
     windowedHeight_ =
         options_.height > 0 ? options_.height : saneSide(s.getInt("window.height", 0), kDefaultHeight);
+    muted_ = s.getInt("sound.muted", 0) != 0;
 
-    // The first frame's pictures decode, and are made ready for the GPU (premultiplied, their
-    // mip levels), on other threads while the window and the GL context come up, which takes
-    // about as long. The limits are the common ones; a GPU with others prepares them again.
-    buildDrawList(world_, mainView(world_, {float(windowedWidth_), float(windowedHeight_)}), list_);
+    // The scene loads, and then the first frame's pictures decode and are made ready for the
+    // GPU (premultiplied, their mip levels), on other threads while this one brings up the
+    // window, the GL context and the renderer's shaders, which takes about as long. Until the
+    // join this thread touches nothing of the world. The limits are the common ones; a GPU
+    // with others prepares them again.
     const gles::TextureLimits expected{.npot = true, .maxSize = Texture::kMaxSide};
-    const std::vector<PictureToPrepare> firstPictures =
-        picturesToPrepare(list_, float(windowedWidth_), float(windowedHeight_), expected);
-    std::vector<gles::PreparedTexture> prepared(firstPictures.size());
-    // Several threads, each taking the next picture not yet taken.
-    std::atomic<size_t> nextPicture{0};
-    std::vector<std::jthread> decoding;
-    const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
-    for (size_t i = 0; i < std::min(threads, firstPictures.size()); ++i) {
+    std::vector<PictureToPrepare> firstPictures;
+    std::vector<gles::PreparedTexture> prepared;
+    std::exception_ptr thrown;
+    auto prepare = [&] {
         try {
-            decoding.emplace_back([&firstPictures, &prepared, &nextPicture, &expected] {
+            loaded_ = !load || load();
+            if (!loaded_) return;
+            buildDrawList(world_, mainView(world_, {float(windowedWidth_), float(windowedHeight_)}), list_);
+            firstPictures = picturesToPrepare(list_, float(windowedWidth_), float(windowedHeight_), expected);
+            prepared.resize(firstPictures.size());
+            // Several threads, this one among them, each taking the next picture not yet taken.
+            std::atomic<size_t> nextPicture{0};
+            auto decode = [&] {
                 for (size_t k; (k = nextPicture.fetch_add(1)) < firstPictures.size();) {
                     const Texture& t = *firstPictures[k].texture;
                     t.prefetchPixels(); // quietly: a picture that fails is reported when drawn
                     if (t.decoded()) gles::prepareTexture(t, expected, prepared[k], firstPictures[k].finest);
                 }
-            });
-        } catch (const std::system_error&) {
-            break; // no more threads: the ones running take the rest, or they decode when drawn
+            };
+            std::vector<std::jthread> decoding;
+            const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+            for (size_t i = 1; i < std::min(threads, firstPictures.size()); ++i) {
+                try {
+                    decoding.emplace_back(decode);
+                } catch (const std::system_error&) {
+                    break; // no more threads: the ones running take the rest
+                }
+            }
+            decode();
+        } catch (...) {
+            thrown = std::current_exception(); // thrown again on this side of the join
         }
+    };
+    std::string why;
+    bool opened = false;
+    {
+        std::jthread preparing;
+        try {
+            preparing = std::jthread(prepare);
+        } catch (const std::system_error&) {
+            prepare(); // no thread to be had: all of it here, before the window
+        }
+        opened = openWindow(why);
+    } // joined: the world is this thread's again
+    if (thrown) std::rethrow_exception(thrown);
+    if (!loaded_) {
+        if (reason) *reason = "the world did not load";
+        return false;
     }
+    if (!opened) {
+        if (reason) *reason = std::move(why);
+        return false;
+    }
+    for (size_t k = 0; k < firstPictures.size(); ++k) {
+        const Texture& t = *firstPictures[k].texture;
+        int w = 0, h = 0, expectedW = 0, expectedH = 0;
+        gles::levelZeroSize(t.width, t.height, gl_->limits(), w, h);
+        gles::levelZeroSize(t.width, t.height, expected, expectedW, expectedH);
+        if (w == expectedW && h == expectedH) gl_->prepareAhead(&t, std::move(prepared[k]));
+    }
+    setWindowIcon();
+    world_.mixer().setMuted(muted_);
+    muteIcon_ = loadTexture(world_, "Textures/ui_muted");
 
+    int w = 0, h = 0;
+    SDL_GetWindowSize(sdlWindow(window_), &w, &h);
+    events_.setWindowSize(w, h);
+    world_.input().setScreenSize(w, h);
+
+    lastCounter_ = SDL_GetPerformanceCounter();
+    return true;
+}
+
+// The window, its GL context and the renderer; nothing of the world (another thread may be
+// filling it meanwhile).
+bool DesktopDriver::openWindow(std::string& reason) {
+    auto fail = [&](std::string why) {
+        reason = std::move(why);
+        return false;
+    };
     // Without XDG_RUNTIME_DIR no Wayland display can be reached, and trying prints a line of
     // libwayland's own on stderr: then only X11 is left.
     if (!SDL_GetHint(SDL_HINT_VIDEODRIVER) && !std::getenv("WAYLAND_DISPLAY") &&
@@ -189,11 +247,7 @@ bool DesktopDriver::open(std::string* reason) {
             return fail("no OpenGL ES 2 window: GLX: " + glx + "; EGL: " + SDL_GetError());
     }
     if (!window_ || !context_) return fail(std::string("no OpenGL ES 2 window: ") + SDL_GetError());
-    setWindowIcon();
     fullscreen_ = options_.fullscreen;
-    muted_ = s.getInt("sound.muted", 0) != 0;
-    world_.mixer().setMuted(muted_);
-    muteIcon_ = loadTexture(world_, "Textures/ui_muted");
     SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0);
     int fps = options_.maxFps;
     if (fps <= 0) {
@@ -208,21 +262,6 @@ bool DesktopDriver::open(std::string* reason) {
     gl_ = std::make_unique<gles::GlRenderer>();
     std::string why;
     if (!gl_->init(why)) return fail("renderer: " + why);
-    decoding.clear(); // every picture taken is ready
-    for (size_t k = 0; k < firstPictures.size(); ++k) {
-        const Texture& t = *firstPictures[k].texture;
-        int w = 0, h = 0, expectedW = 0, expectedH = 0;
-        gles::levelZeroSize(t.width, t.height, gl_->limits(), w, h);
-        gles::levelZeroSize(t.width, t.height, expected, expectedW, expectedH);
-        if (w == expectedW && h == expectedH) gl_->prepareAhead(&t, std::move(prepared[k]));
-    }
-
-    int w = 0, h = 0;
-    SDL_GetWindowSize(sdlWindow(window_), &w, &h);
-    events_.setWindowSize(w, h);
-    world_.input().setScreenSize(w, h);
-
-    lastCounter_ = SDL_GetPerformanceCounter();
     return true;
 }
 

@@ -77,7 +77,11 @@ class DesktopDriver {
 
     // Opens the window, the GL context, the renderer and the sound; false with the reason
     // when there is no window to be had (no display). A missing sound card is not a failure.
-    bool open(std::string* reason = nullptr);
+    // `load`, when given, fills the world (the scene's load) on a thread of its own while the
+    // window and the GL context come up; this thread touches the world only once it is done.
+    // It returns false when the world cannot be played (loaded() then tells, and open fails).
+    bool open(std::string* reason = nullptr, const std::function<bool()>& load = {});
+    bool loaded() const { return loaded_; }
     // Work of the app in each frame: before the world steps (the frame's events are in the
     // input model by then) and after it has drawn and presented the frame.
     struct Hooks {
@@ -106,6 +110,7 @@ class DesktopDriver {
     void startSoundWhenOpen();
     void pace();
     void drawableSize(int& w, int& h) const;
+    bool openWindow(std::string& reason);
     bool createWindow(std::uint32_t flags);
     void setWindowIcon();
     void addMuteIcon(int w, int h);
@@ -131,6 +136,7 @@ class DesktopDriver {
     bool quitting_ = false;
     bool soundTried_ = false;
     bool fontLoaded_ = false;
+    bool loaded_ = true;
     bool shutDown_ = false;
     bool minimised_ = false;
     bool muted_ = false;
