@@ -385,7 +385,7 @@ void DesktopDriver::pullSilently(float dt) {
 }
 
 bool DesktopDriver::frame(const Hooks& hooks) {
-    if (!window_ || quitting_) return false;
+    if (!window_ || quitting_ || !loaded_) return false;
     Input& input = world_.input();
     input.beginFrame(EventTranslator::seconds(SDL_GetTicks()));
     SDL_Event e;

@@ -170,4 +170,35 @@ TEST_F(Desktop, QuitEndsTheRunWithTheQuitCallsAndTheWindowSize) {
     EXPECT_EQ(watcher->quits, 1) << "once";
 }
 
+// The scene's load handed to open() runs once, on a thread of its own while the window opens;
+// a load that fails leaves nothing to play.
+TEST(DesktopLoad, RunsOffThisThreadWhileTheWindowOpensAndAFailedOneIsNotPlayed) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    for (const bool succeeds : {true, false}) {
+        World world;
+        world.log().setEcho(nullptr);
+        int loads = 0;
+        std::thread::id loadedOn;
+        sdl::DesktopDriver driver(world, {.width = 320, .height = 200, .vsync = false, .sound = false});
+        std::string why;
+        const bool opened = driver.open(&why, [&] {
+            ++loads;
+            loadedOn = std::this_thread::get_id();
+            auto& cam = world.createObject("Main Camera");
+            cam.setTag("MainCamera");
+            cam.addComponent<Camera>();
+            world.begin();
+            return succeeds;
+        });
+        EXPECT_EQ(loads, 1);
+        EXPECT_EQ(driver.loaded(), succeeds);
+        if (succeeds && !opened) GTEST_SKIP() << "no window on the offscreen driver: " << why;
+        EXPECT_EQ(opened, succeeds);
+        EXPECT_NE(loadedOn, std::this_thread::get_id());
+        EXPECT_EQ(driver.frame(), succeeds);
+        EXPECT_EQ(driver.framesPresented(), succeeds ? 1 : 0);
+    }
+}
+
 } // namespace
