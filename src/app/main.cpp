@@ -1,6 +1,7 @@
 // Trainspin: start the game. The desktop backend (window, sound card, offscreen pictures)
 // joins the app here, so that nothing else depends on it.
 #include "app/app.h"
+#include "app/memory_policy.h"
 
 #include "platform/backend/sdl/desktop_driver.h"
 #include "platform/backend/sdl/offscreen_renderer.h"
@@ -48,6 +49,7 @@ class OffscreenShots : public app::ShotTaker {
 } // namespace
 
 int main(int argc, char** argv) {
+    app::returnLargeBlocksOnFree();
     app::Backends backends;
     backends.window = playInWindow;
     backends.loadsWhileOpening = true;

@@ -193,7 +193,6 @@ GlRenderer::~GlRenderer() {
 
 bool GlRenderer::init(std::string& reason) {
     if (general_.id) return true;
-    releaseLargeBuffersPromptly();
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     if (!version) {
         reason = "no current OpenGL ES context";

@@ -3,10 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 namespace platform::gles {
 
 namespace {
@@ -110,12 +106,6 @@ bool prepareTexture(const Texture& t, const TextureLimits& limits, PreparedTextu
         out.levels.push_back(std::move(smaller));
     }
     return true;
-}
-
-void releaseLargeBuffersPromptly() {
-#if defined(__GLIBC__)
-    mallopt(M_MMAP_THRESHOLD, 1 << 20); // a fixed threshold: blocks of 1 MB and more are mapped
-#endif
 }
 
 } // namespace platform::gles

@@ -38,10 +38,4 @@ void levelZeroSize(int width, int height, const TextureLimits& limits, int& leve
 // `skipLevels` finest levels, but never the last (1 x 1) one.
 bool prepareTexture(const Texture& t, const TextureLimits& limits, PreparedTexture& out, int skipLevels = 0);
 
-// Makes large freed buffers (decoded pictures, mip chains: megabytes each, alive for one upload)
-// go back to the system at once. Without this glibc's malloc, after the first such buffer is
-// freed, serves the next ones from its heap and keeps that memory for good. Process-wide; the
-// renderers call it when they start.
-void releaseLargeBuffersPromptly();
-
 } // namespace platform::gles
