@@ -30,9 +30,10 @@ std::vector<platform::Mixer::SourceId> playThirtyTwoLoops(platform::Mixer& mixer
 }
 
 // 32 looping sources, steady volumes: the common case.
-void BM_Mix32Sources1024Frames(benchmark::State& state) {
+// Renders blocks of 1024 frames from 32 looping sources of CHANNELS channels at steady volumes.
+void mixSteadyLoops(benchmark::State& state, int channels) {
     platform::Mixer mixer;
-    playThirtyTwoLoops(mixer);
+    playThirtyTwoLoops(mixer, channels);
     std::vector<float> out(2 * 1024);
     for (auto _ : state) {
         mixer.render(out.data(), 1024);
@@ -41,19 +42,15 @@ void BM_Mix32Sources1024Frames(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * 32 * 1024);
 }
+
+void BM_Mix32Sources1024Frames(benchmark::State& state) {
+    mixSteadyLoops(state, 1);
+}
 BENCHMARK(BM_Mix32Sources1024Frames)->Unit(benchmark::kMicrosecond);
 
 // The same with stereo clips.
 void BM_Mix32StereoSources1024Frames(benchmark::State& state) {
-    platform::Mixer mixer;
-    playThirtyTwoLoops(mixer, 2);
-    std::vector<float> out(2 * 1024);
-    for (auto _ : state) {
-        mixer.render(out.data(), 1024);
-        benchmark::DoNotOptimize(out.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * 32 * 1024);
+    mixSteadyLoops(state, 2);
 }
 BENCHMARK(BM_Mix32StereoSources1024Frames)->Unit(benchmark::kMicrosecond);
 

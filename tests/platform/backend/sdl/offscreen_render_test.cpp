@@ -141,10 +141,8 @@ TEST_F(Offscreen, TextureOffsetShiftsThePicture) {
     expectNear(at(screenOf({2.5f + 1, 0, 10})), {255, 0, 0}, 6, "half the texture across the quad");
 }
 
-TEST_F(Offscreen, ADistantFinePatternAveragesOut) {
-    // One-pixel black and white checks, far smaller on screen than in the texture: the
-    // mipmaps make them grey instead of a random pick of black or white.
-    const int n = 64;
+// One-pixel black and white checks, N by N, as RGBA.
+std::vector<std::uint8_t> checks(int n) {
     std::vector<std::uint8_t> px(size_t(n) * n * 4);
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
@@ -152,6 +150,14 @@ TEST_F(Offscreen, ADistantFinePatternAveragesOut) {
             p[0] = p[1] = p[2] = (x + y) % 2 ? 255 : 0;
             p[3] = 255;
         }
+    return px;
+}
+
+TEST_F(Offscreen, ADistantFinePatternAveragesOut) {
+    // One-pixel black and white checks, far smaller on screen than in the texture: the
+    // mipmaps make them grey instead of a random pick of black or white.
+    const int n = 64;
+    const std::vector<std::uint8_t> px = checks(n);
     quad("checks", {0, 0, 10}, {1, 1, 1}, {1, 1, 1, 1}, Texture::fromPixels("checks", n, n, px));
     render();
     const Rgb c = at(screenOf({0, 0, 10}));
@@ -163,13 +169,7 @@ TEST_F(Offscreen, APictureDrawnLargerLaterShowsItsFullDetail) {
     // Drawn far away the checks need only their coarse mip levels; brought close, the same
     // texture must show its black and white pixels again, not the grey of the coarse levels.
     const int n = 64;
-    std::vector<std::uint8_t> px(size_t(n) * n * 4);
-    for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x) {
-            auto* p = &px[(size_t(y) * n + size_t(x)) * 4];
-            p[0] = p[1] = p[2] = (x + y) % 2 ? 255 : 0;
-            p[3] = 255;
-        }
+    const std::vector<std::uint8_t> px = checks(n);
     MeshRenderer& r =
         quad("checks", {0, 0, 10}, {1, 1, 1}, {1, 1, 1, 1}, Texture::fromPixels("checks", n, n, px));
     render();
