@@ -340,16 +340,12 @@ struct Mixer::Impl {
     // Moves voice `v` on by `frames` frames as mixVoice does, without reading its samples.
     static bool skipVoice(Voice& v, std::size_t frames, bool loop) {
         if (v.frames == 0) return false;
-        std::size_t i = 0;
-        while (i < frames) {
-            const std::size_t n = std::min(frames - i, v.frames - v.pos);
-            i += n;
-            v.pos += n;
-            if (v.pos >= v.frames) {
-                if (!loop) return false;
-                v.pos = 0;
-            }
+        const std::size_t end = v.pos + frames;
+        if (end >= v.frames && !loop) {
+            v.pos = v.frames;
+            return false;
         }
+        v.pos = end % v.frames;
         return true;
     }
 
