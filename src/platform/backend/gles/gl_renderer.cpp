@@ -354,11 +354,7 @@ GlRenderer::MeshPlan GlRenderer::planMesh(const MeshDraw& d, const Mat4& viewPro
     plan.shows = true;
     const Material& m = *d.material;
     const Texture* tex = m.mainTexture.get();
-    plan.finest =
-        tex ? finestLevelShown(
-                  *tex, fewestTexelsPerPixel(d, viewProj, viewport_, {float(tex->width), float(tex->height)}),
-                  limits_)
-            : 0;
+    plan.finest = finestLevelOfMesh(d, viewProj, viewport_, limits_);
     auto* gt = static_cast<GlTexture*>(textureFor(tex, Wrap::Sideways, plan.finest));
     plan.rho = texelsPerPixel(d, viewProj, viewport_, {float(gt->width), float(gt->height)});
     Vec4 c = m.color;
@@ -512,8 +508,7 @@ void GlRenderer::drawUI(const DrawList& list, int width, int height) {
         if (d.kind == UIDraw::Kind::Image) {
             const Texture* tex = d.texture ? d.texture : white_.get();
             quad(tex, d.rect.min, d.rect.max, {0, 0}, {1, 1}, c,
-                 finestLevelShown(*tex, rectTexelsPerPixel(d.rect.max - d.rect.min, tex->width, tex->height),
-                                  limits_));
+                 finestLevelOfRect(*tex, d.rect.max - d.rect.min, limits_));
         } else if (font_ && d.text) {
             glyphs_.clear();
             font_->layout(d.text->text, d.text->fontSize * d.scale, d.rect, d.text->alignment, glyphs_);

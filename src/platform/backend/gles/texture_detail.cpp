@@ -1,5 +1,7 @@
 #include "platform/backend/gles/texture_detail.h"
 
+#include "platform/backend/gles/drawn_scale.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -31,6 +33,17 @@ int finestLevelShown(const Texture& t, float texelsPerPixel, const TextureLimits
 float rectTexelsPerPixel(Vec2 pixels, int textureWidth, int textureHeight) {
     if (!(pixels.x > 0) || !(pixels.y > 0)) return 0;
     return std::max(float(textureWidth) / pixels.x, float(textureHeight) / pixels.y);
+}
+
+int finestLevelOfMesh(const MeshDraw& d, const Mat4& viewProj, Vec2 viewport, const TextureLimits& limits) {
+    const Texture* t = d.material->mainTexture.get();
+    if (!t) return 0;
+    return finestLevelShown(
+        *t, fewestTexelsPerPixel(d, viewProj, viewport, {float(t->width), float(t->height)}), limits);
+}
+
+int finestLevelOfRect(const Texture& t, Vec2 pixels, const TextureLimits& limits) {
+    return finestLevelShown(t, rectTexelsPerPixel(pixels, t.width, t.height), limits);
 }
 
 } // namespace platform::gles

@@ -26,4 +26,11 @@ int finestLevelShown(const Texture& t, float texelsPerPixel, const TextureLimits
 // Texels per screen pixel of a picture drawn whole into a screen rectangle of that many pixels.
 float rectTexelsPerPixel(Vec2 pixels, int textureWidth, int textureHeight);
 
+// The finest level of its main texture a mesh draw shows in a viewport of that many pixels
+// (0 without a texture). Whether it shows at all is meshMayShow's (mesh_visibility.h).
+int finestLevelOfMesh(const MeshDraw& d, const Mat4& viewProj, Vec2 viewport, const TextureLimits& limits);
+
+// The finest level of a texture drawn whole into a screen rectangle of that many pixels.
+int finestLevelOfRect(const Texture& t, Vec2 pixels, const TextureLimits& limits);
+
 } // namespace platform::gles

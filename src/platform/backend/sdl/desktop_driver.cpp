@@ -1,7 +1,6 @@
 #include "platform/backend/sdl/desktop_driver.h"
 
 #include "platform/audio/mixer.h"
-#include "platform/backend/gles/drawn_scale.h"
 #include "platform/backend/gles/mesh_visibility.h"
 #include "platform/backend/gles/texture_detail.h"
 #include "platform/backend/sdl/audio_device.h"
@@ -50,9 +49,8 @@ struct PictureToPrepare {
 std::vector<PictureToPrepare> picturesToPrepare(const DrawList& list, float width, float height,
                                                 const gles::TextureLimits& limits) {
     std::vector<PictureToPrepare> out;
-    auto add = [&](const Texture* t, float texelsPerPixel) {
+    auto add = [&](const Texture* t, int finest) {
         if (!t || t->gpu || t->decoded()) return;
-        const int finest = gles::finestLevelShown(*t, texelsPerPixel, limits);
         for (auto& p : out)
             if (p.texture == t) {
                 p.finest = std::min(p.finest, finest);
@@ -62,10 +60,8 @@ std::vector<PictureToPrepare> picturesToPrepare(const DrawList& list, float widt
     };
     const Mat4 viewProj = list.view.projection * list.view.view;
     auto mesh = [&](const MeshDraw& d) {
-        const Texture* t = d.material->mainTexture.get();
-        if (t && gles::meshMayShow(d, viewProj))
-            add(t, gles::fewestTexelsPerPixel(d, viewProj, {width, height},
-                                              {float(t->width), float(t->height)}));
+        if (gles::meshMayShow(d, viewProj))
+            add(d.material->mainTexture.get(), gles::finestLevelOfMesh(d, viewProj, {width, height}, limits));
     };
     for (const auto& d : list.opaque)
         mesh(d);
@@ -74,9 +70,7 @@ std::vector<PictureToPrepare> picturesToPrepare(const DrawList& list, float widt
     for (const auto& t : list.transparent)
         if (t.particles) add(t.particles->texture.get(), 0);
     for (const auto& u : list.ui)
-        if (u.texture)
-            add(u.texture,
-                gles::rectTexelsPerPixel(u.rect.max - u.rect.min, u.texture->width, u.texture->height));
+        if (u.texture) add(u.texture, gles::finestLevelOfRect(*u.texture, u.rect.max - u.rect.min, limits));
     return out;
 }
 
