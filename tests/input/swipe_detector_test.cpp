@@ -141,14 +141,23 @@ TEST_F(SwipeDetector, ATapRaisesNothing) {
     EXPECT_TRUE(raised.empty());
 }
 
-TEST_F(SwipeDetector, AnEndAtTheSameMomentAsTheLastChangeIsNoSwipe) {
-    // Delta time 0 would make the force infinite: no swipe, and the wheel stays armed.
+TEST_F(SwipeDetector, AFlickLiftedWithItsLastMoveHasOneFramesForceButAZeroTimeIsNoSwipe) {
+    // The last move and the lift in one frame, at one moment (as a mouse flick on the desktop
+    // often comes): timed from the frame before, a force of 60.
     frame([&](platform::Input& in, double t) { in.touchDown(0, onWheel, t); });
     frame([&](platform::Input& in, double t) {
         in.touchMove(0, onWheel + Vec2{0, 80}, t);
         in.touchUp(0, onWheel + Vec2{0, 80}, t);
     });
-    EXPECT_TRUE(raised.empty());
+    ASSERT_EQ(raised.size(), 1u);
+    EXPECT_EQ(raised[0].direction, swipeHandlerEventArgs::EUp);
+    EXPECT_NEAR(raised[0].force, 60, 0.01);
+
+    // A clock that stood still: delta time 0 would make the force infinite. No swipe, and the
+    // wheel stays armed.
+    frame([&](platform::Input& in, double) { in.touchDown(0, onWheel, 5.0); });
+    frame([&](platform::Input& in, double) { in.touchUp(0, onWheel + Vec2{0, 80}, 5.0); });
+    EXPECT_EQ(raised.size(), 1u);
     EXPECT_TRUE(swipehandlerProbe::hitSpinner(*detector));
 }
 

@@ -55,6 +55,7 @@ void Input::beginFrame(double now) {
         f.touch.phase = TouchPhase::Stationary;
         f.touch.deltaPosition = {0, 0};
         f.touch.deltaTime = finite(now) && now > f.lastChange ? static_cast<float>(now - f.lastChange) : 0.0f;
+        f.changedBefore = f.lastChange;
     }
 
     std::vector<Event> waiting;
@@ -128,6 +129,7 @@ bool Input::fold(const Event& e) {
         f.touch.position = e.pos;
         f.touch.deltaTime = 0;
         f.lastChange = finite(e.timestamp) ? e.timestamp : 0.0;
+        f.changedBefore = f.lastChange;
         const bool again = f.lastChange - lastTapEnd_ <= kMultiTapSeconds && f.lastChange >= lastTapEnd_ &&
                            length(e.pos - lastTapPos_) <= kMultiTapPixels;
         f.touch.tapCount = again ? lastTapCount_ + 1 : 1;
@@ -151,7 +153,7 @@ bool Input::fold(const Event& e) {
         pos = t.position;                           // a lift still ends the touch
     }
     const double ts = finite(e.timestamp) ? e.timestamp : f.lastChange;
-    t.deltaTime = ts > f.lastChange ? static_cast<float>(ts - f.lastChange) : 0.0f;
+    t.deltaTime = ts > f.changedBefore ? static_cast<float>(ts - f.changedBefore) : 0.0f;
     f.lastChange = std::max(f.lastChange, ts);
 
     if (e.kind == EventKind::Cancel) {

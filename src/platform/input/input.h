@@ -24,11 +24,14 @@
 //   their sum); a lift after moves gives Ended in that frame. Events that would hide the Began or
 //   the Ended of a touch wait for the next frame: down+up in one frame is Began in this frame and
 //   Ended in the next; up+down in one frame is Ended now and a new Began next frame.
-// - deltaTime is the seconds from the touch's previous recorded change (an earlier event of that
-//   finger, even within the same frame) to its latest event; for a Began touch it is 0, for a
-//   Stationary one the seconds from its last change to `now` of beginFrame. Zero when two events
-//   share a timestamp (reported as 0; the reader decides what a zero means). A clock that goes
-//   backwards yields 0, never a negative value.
+// - deltaTime is the seconds from the touch's previous recorded change to its latest event. A
+//   frame's touch is one record, so the previous change is the latest event of that finger in an
+//   earlier frame: a lift that comes in the same frame (and, as desktop events are stamped when
+//   they are read, often the same millisecond) as the last move is timed from the frame before,
+//   as a flick should be, not reported as 0. For a Began touch it is 0, for a Stationary one the
+//   seconds from its last change to `now` of beginFrame. Zero when the events share a timestamp
+//   (the reader decides what a zero means). A clock that goes backwards yields 0, never a
+//   negative value.
 // - Robustness: an event with a NaN or infinite position is ignored, except a lift, which still
 //   ends the touch at its last position; a non-finite timestamp counts as the finger's previous
 //   timestamp. A move, lift or cancel of a finger that is not down is ignored, and so is a second
@@ -143,7 +146,8 @@ class Input {
     };
     struct Finger {
         Touch touch;
-        double lastChange = 0; // timestamp of the touch's latest event
+        double lastChange = 0;    // timestamp of the touch's latest event
+        double changedBefore = 0; // lastChange as it stood when this frame began
     };
     struct Button {
         bool mouseHeld = false;

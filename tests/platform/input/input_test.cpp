@@ -36,7 +36,7 @@ TEST(Input, TouchGoesThroughItsPhasesWithDeltas) {
     EXPECT_EQ(moved.phase, TouchPhase::Moved);
     EXPECT_EQ(moved.position, Vec2(130, 205));
     EXPECT_EQ(moved.deltaPosition, Vec2(30, 5)); // the frame's moves add up
-    EXPECT_NEAR(moved.deltaTime, 0.005, 1e-6);   // from the previous recorded change
+    EXPECT_NEAR(moved.deltaTime, 0.035, 1e-6);   // from the change of an earlier frame
 
     in.beginFrame(1.06);
     EXPECT_EQ(in.getTouch(0).deltaPosition, Vec2(0, 0));
@@ -64,7 +64,7 @@ TEST(Input, EventsThatWouldHideBeganOrEndedWaitForTheNextFrame) {
     EXPECT_EQ(in.getTouch(0).phase, TouchPhase::Ended);
     EXPECT_EQ(in.getTouch(0).position, Vec2(30, 10));
     EXPECT_EQ(in.getTouch(0).deltaPosition, Vec2(20, 0));
-    EXPECT_NEAR(in.getTouch(0).deltaTime, 0.001, 1e-6);
+    EXPECT_NEAR(in.getTouch(0).deltaTime, 0.002, 1e-6); // from the down, not the move folded before
 
     // Lifted and put down again in one frame: Ended now, a new Began next frame.
     in.beginFrame(0.04);
@@ -265,6 +265,21 @@ TEST(Input, RobustnessCases) {
         EXPECT_EQ(in.mousePosition(), c.pointer) << c.what;
         EXPECT_EQ(in.getMouseButton(0), c.buttonHeld) << c.what;
     }
+}
+
+TEST(Input, LiftInTheSameMillisecondAsTheLastMoveIsTimedFromTheFrameBefore) {
+    // A mouse flick on the desktop: the events are stamped when a frame reads them, so the last
+    // move and the release often share a millisecond. The release must still time one frame.
+    Input in;
+    in.beginFrame(1.0);
+    in.touchDown(0, {100, 100}, 1.0);
+    in.beginFrame(1.017);
+    in.touchMove(0, {140, 100}, 1.017);
+    in.beginFrame(1.034);
+    in.touchMove(0, {180, 100}, 1.034);
+    in.touchUp(0, {180, 100}, 1.034);
+    ASSERT_EQ(in.getTouch(0).phase, TouchPhase::Ended);
+    EXPECT_NEAR(in.getTouch(0).deltaTime, 0.017, 1e-6);
 }
 
 TEST(Input, DeltaTimeIsNeverNegativeNorNaN) {

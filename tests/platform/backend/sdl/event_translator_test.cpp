@@ -149,7 +149,7 @@ TEST_F(Translate, ALeftButtonDragIsFingerZeroWithTheEventsTimes) {
     ASSERT_EQ(input.touchCount(), 1);
     EXPECT_EQ(input.getTouch(0).phase, TouchPhase::Moved);
     EXPECT_EQ(input.getTouch(0).deltaPosition, Vec2(60, 30));
-    EXPECT_NEAR(input.getTouch(0).deltaTime, 0.004, 1e-6) << "from the events' own times";
+    EXPECT_NEAR(input.getTouch(0).deltaTime, 0.014, 1e-6) << "from the events' own times, since the down";
     EXPECT_EQ(input.mousePosition(), Vec2(160, 129));
     frame(1.033, {mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 160, 370, 0, 1030)});
     ASSERT_EQ(input.touchCount(), 1);
