@@ -44,8 +44,9 @@ struct GlTexture : GpuResource {
     int width = 0, height = 0; // as uploaded
     int wrap = -1;             // the wrap mode last set on it
     int minFilter = GL_LINEAR_MIPMAP_NEAREST;
-    int firstLevel = 0;   // the level of the whole mip chain that its level 0 is
-    PictureBounds bounds; // of its level 0
+    int firstLevel = 0;    // the level of the whole mip chain that its level 0 is
+    bool mipmapped = true; // holds the coarser levels too (otherwise only its level 0)
+    PictureBounds bounds;  // of its level 0
     std::weak_ptr<GlRenderer::Trash> trash;
 };
 
@@ -247,19 +248,24 @@ void GlRenderer::freeTrash() {
 
 // Halves a premultiplied RGBA8 picture, averaging each 2 x 2 block (the last row or column
 // of an odd size joins the block before it).
-unsigned GlRenderer::upload(const Texture& t, PreparedTexture& p) {
+unsigned GlRenderer::upload(const Texture& t, PreparedTexture& p, bool mipmaps) {
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    for (size_t level = 0; level < p.levels.size(); ++level) {
+    // The filter first: a GL may size the texture's storage by it when level 0 arrives.
+    const GLint minFilter = mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    const size_t levels = mipmaps ? p.levels.size() : std::min<size_t>(1, p.levels.size());
+    for (size_t level = 0; level < levels; ++level) {
         const auto& l = p.levels[level];
         glTexImage2D(GL_TEXTURE_2D, GLint(level), GL_RGBA, l.width, l.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      l.rgba.data());
     }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     auto gt = std::make_shared<GlTexture>(id_, name, trash_);
+    gt->minFilter = minFilter;
+    gt->mipmapped = mipmaps || p.levels.size() == 1;
     const auto& base = p.levels.front();
     gt->width = base.width;
     gt->height = base.height;
@@ -283,10 +289,10 @@ void GlRenderer::dropPreparedAhead() {
     ahead_.shrink_to_fit();
 }
 
-GpuResource* GlRenderer::textureFor(const Texture* t, Wrap wrap, int finest) {
+GpuResource* GlRenderer::textureFor(const Texture* t, Wrap wrap, int finest, bool mipmaps) {
     if (!t) t = white_.get();
     auto* gt = dynamic_cast<GlTexture*>(t->gpu.get());
-    if (gt && gt->context == id_ && gt->firstLevel <= finest) {
+    if (gt && gt->context == id_ && gt->firstLevel <= finest && (gt->mipmapped || !mipmaps)) {
         glBindTexture(GL_TEXTURE_2D, gt->id);
     } else {
         // Not here yet, or without the levels this draw shows: the texture it had goes to
@@ -300,7 +306,7 @@ GpuResource* GlRenderer::textureFor(const Texture* t, Wrap wrap, int finest) {
         }
         if (p.levels.empty() && !prepareTexture(*t, limits_, p, finest))
             return textureFor(white_.get(), wrap); // nothing to show: white
-        upload(*t, p);
+        upload(*t, p, mipmaps);
         gt = static_cast<GlTexture*>(t->gpu.get());
         gt->firstLevel = p.firstLevel;
     }
@@ -355,8 +361,19 @@ GlRenderer::MeshPlan GlRenderer::planMesh(const MeshDraw& d, const Mat4& viewPro
     const Material& m = *d.material;
     const Texture* tex = m.mainTexture.get();
     plan.finest = finestLevelOfMesh(d, viewProj, viewport_, limits_);
-    auto* gt = static_cast<GlTexture*>(textureFor(tex, Wrap::Sideways, plan.finest));
+    // Whether it needs mipmaps, judged first by the size it would be uploaded at, then by the
+    // one it has (a finer upload kept from an earlier draw shows more texels per pixel).
+    const Texture& shown = tex ? *tex : *white_;
+    int w = 0, h = 0;
+    levelSize(shown.width, shown.height, plan.finest, limits_, w, h);
+    const bool mipmaps =
+        !(texelsPerPixel(d, viewProj, viewport_, {float(w), float(h)}) <= kBilinearEnoughBelow);
+    auto* gt = static_cast<GlTexture*>(textureFor(tex, Wrap::Sideways, plan.finest, mipmaps));
     plan.rho = texelsPerPixel(d, viewProj, viewport_, {float(gt->width), float(gt->height)});
+    if (!(plan.rho <= kBilinearEnoughBelow) && !gt->mipmapped) {
+        gt = static_cast<GlTexture*>(textureFor(tex, Wrap::Sideways, plan.finest, true));
+        plan.rho = texelsPerPixel(d, viewProj, viewport_, {float(gt->width), float(gt->height)});
+    }
     Vec4 c = m.color;
     if (!m.transparent()) c.w = 1;
     plan.color = premultiplied(c);
@@ -376,10 +393,11 @@ void GlRenderer::drawMesh(const MeshPlan& plan, const Mat4& viewProj) {
     if (!plan.shows || plan.pieces == 0) return;
     const MeshDraw& d = *plan.draw;
     const Material& m = *d.material;
-    auto* gt = static_cast<GlTexture*>(textureFor(m.mainTexture.get(), Wrap::Sideways, plan.finest));
     // Where the screen shows the texture at about its own size or larger, its mipmaps would
     // give level 0 anyway.
-    useMipmaps(gt, !(plan.rho <= kBilinearEnoughBelow));
+    const bool mipmaps = !(plan.rho <= kBilinearEnoughBelow);
+    auto* gt = static_cast<GlTexture*>(textureFor(m.mainTexture.get(), Wrap::Sideways, plan.finest, mipmaps));
+    useMipmaps(gt, mipmaps);
     const Vec4& c = plan.color;
     const bool white = c == Vec4(1, 1, 1, 1);
     use(white ? plain_ : general_);

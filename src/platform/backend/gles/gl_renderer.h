@@ -87,13 +87,15 @@ class GlRenderer {
 
     void freeTrash();
     // Binds the texture (uploading it first if need be, or again with finer levels when this
-    // draw shows finer ones than it has: `finest`, see texture_detail.h); the renderer's GPU
-    // copy of it.
-    GpuResource* textureFor(const Texture* t, Wrap wrap, int finest = 0);
+    // draw shows finer ones than it has: `finest`, see texture_detail.h, or with its coarser
+    // levels when this draw is the first to need mipmaps); the renderer's GPU copy of it. A
+    // texture first drawn where plain bilinear filtering suffices is uploaded as its one level:
+    // a third less to copy and to hold, for the layers the screen shows at about their size.
+    GpuResource* textureFor(const Texture* t, Wrap wrap, int finest = 0, bool mipmaps = true);
     void dropPreparedAhead();
     // Mipmapped or plain bilinear filtering, for the bound texture.
     void useMipmaps(GpuResource* texture, bool on);
-    unsigned upload(const Texture& t, PreparedTexture& prepared);
+    unsigned upload(const Texture& t, PreparedTexture& prepared, bool mipmaps);
 
     void bindMesh(const Mesh& m, int& indexCount);
     // What a mesh draw will draw: its texture uploaded, its drawn scale, its colour, and the

@@ -72,6 +72,14 @@ void levelZeroSize(int width, int height, const TextureLimits& limits, int& nw, 
     }
 }
 
+void levelSize(int width, int height, int level, const TextureLimits& limits, int& nw, int& nh) {
+    levelZeroSize(width, height, limits, nw, nh);
+    for (int k = 0; k < level && (nw > 1 || nh > 1); ++k) {
+        nw = std::max(1, nw / 2);
+        nh = std::max(1, nh / 2);
+    }
+}
+
 bool prepareTexture(const Texture& t, const TextureLimits& limits, PreparedTexture& out, int skipLevels) {
     out.levels.clear();
     out.firstLevel = 0;

@@ -33,6 +33,9 @@ struct PreparedTexture {
 
 // The size of level 0 on this GPU: the picture's own, or resized to fit the limits.
 void levelZeroSize(int width, int height, const TextureLimits& limits, int& levelWidth, int& levelHeight);
+// The size of a level of its mip chain, as prepareTexture halves it.
+void levelSize(int width, int height, int level, const TextureLimits& limits, int& levelWidth,
+               int& levelHeight);
 
 // False when the texture has no pixels (the texture logs why, once). Leaves out the
 // `skipLevels` finest levels, but never the last (1 x 1) one.

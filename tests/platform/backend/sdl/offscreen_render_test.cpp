@@ -187,6 +187,26 @@ TEST_F(Offscreen, APictureDrawnLargerLaterShowsItsFullDetail) {
     EXPECT_GT(brightest, 195);
 }
 
+TEST_F(Offscreen, APictureFirstDrawnLargeAveragesOutWhenItMovesAway) {
+    // Drawn large, the checks need no mipmaps and are uploaded as their one level; sent far
+    // away, the same texture must get its coarser levels and show grey, not a pick of black
+    // and white (or the black of a texture without the levels its filter asks for).
+    const int n = 64;
+    const std::vector<std::uint8_t> px = checks(n);
+    MeshRenderer& r =
+        quad("checks", {0, 0, 10}, {10, 10, 1}, {1, 1, 1, 1}, Texture::fromPixels("checks", n, n, px));
+    render();
+    const Vec2 mid = screenOf({0, 0, 10});
+    EXPECT_TRUE(at(mid).r < 60 || at(mid).r > 195) << "close up, the checks show";
+    const int uploads = shots->renderer()->stats().textureUploads;
+    r.gameObject().transform().setLocalScale({1, 1, 1});
+    render();
+    EXPECT_NEAR(at(screenOf({0, 0, 10})).r, 128, 20);
+    EXPECT_EQ(shots->renderer()->stats().textureUploads, uploads + 1) << "uploaded again, once";
+    render();
+    EXPECT_EQ(shots->renderer()->stats().textureUploads, uploads + 1);
+}
+
 TEST_F(Offscreen, APictureThatCannotBeDecodedDrawsWhite) {
     // A PNG whose chunks are intact but whose image data is not.
     std::vector<std::uint8_t> png;
