@@ -424,13 +424,14 @@ bool DesktopDriver::frame(const Hooks& hooks) {
     // and a software GL then keeps every frame's commands queued (tens of megabytes) until
     // its queue is full. The flush hands each frame over as it is done, wherever it shows.
     glFlush();
-    pace();
+    // Stamped at the swap: the wait for the next frame's turn is no part of the start.
     if (presented_++ == 0) {
         firstPresent_ = std::chrono::steady_clock::now();
         if (std::getenv("TRAINSPIN_STARTUP_REPORT"))
             std::fprintf(stderr, "trainspin: first frame presented %.0f ms after the start\n",
                          processAge() * 1000);
     }
+    pace();
     // The sound card opens once the first picture is up (it takes a while); until then the
     // mixer is pulled silently, so the game's sounds keep their time.
     if (!soundTried_) openSound();
