@@ -265,7 +265,7 @@ unsigned GlRenderer::upload(const Texture& t, PreparedTexture& p, bool mipmaps) 
     }
     auto gt = std::make_shared<GlTexture>(id_, name, trash_);
     gt->minFilter = minFilter;
-    gt->mipmapped = mipmaps || p.levels.size() == 1;
+    gt->mipmapped = mipmaps || (p.levels.front().width == 1 && p.levels.front().height == 1);
     const auto& base = p.levels.front();
     gt->width = base.width;
     gt->height = base.height;
@@ -304,7 +304,7 @@ GpuResource* GlRenderer::textureFor(const Texture* t, Wrap wrap, int finest, boo
             if (ready->second.firstLevel <= finest) p = std::move(ready->second);
             ahead_.erase(ready);
         }
-        if (p.levels.empty() && !prepareTexture(*t, limits_, p, finest))
+        if (p.levels.empty() && !prepareTexture(*t, limits_, p, finest, mipmaps))
             return textureFor(white_.get(), wrap); // nothing to show: white
         upload(*t, p, mipmaps);
         gt = static_cast<GlTexture*>(t->gpu.get());

@@ -80,7 +80,8 @@ void levelSize(int width, int height, int level, const TextureLimits& limits, in
     }
 }
 
-bool prepareTexture(const Texture& t, const TextureLimits& limits, PreparedTexture& out, int skipLevels) {
+bool prepareTexture(const Texture& t, const TextureLimits& limits, PreparedTexture& out, int skipLevels,
+                    bool coarserLevels) {
     out.levels.clear();
     out.firstLevel = 0;
     PreparedTexture::Level base;
@@ -108,7 +109,7 @@ bool prepareTexture(const Texture& t, const TextureLimits& limits, PreparedTextu
     }
     std::vector<std::uint8_t>().swap(next.rgba);
     out.levels.push_back(std::move(base));
-    while (out.levels.back().width > 1 || out.levels.back().height > 1) {
+    while (coarserLevels && (out.levels.back().width > 1 || out.levels.back().height > 1)) {
         PreparedTexture::Level smaller;
         halve(out.levels.back(), smaller);
         out.levels.push_back(std::move(smaller));

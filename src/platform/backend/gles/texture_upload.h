@@ -38,7 +38,9 @@ void levelSize(int width, int height, int level, const TextureLimits& limits, in
                int& levelHeight);
 
 // False when the texture has no pixels (the texture logs why, once). Leaves out the
-// `skipLevels` finest levels, but never the last (1 x 1) one.
-bool prepareTexture(const Texture& t, const TextureLimits& limits, PreparedTexture& out, int skipLevels = 0);
+// `skipLevels` finest levels, but never the last (1 x 1) one; with `coarserLevels` false, only
+// the first level kept (for a texture drawn without mipmaps).
+bool prepareTexture(const Texture& t, const TextureLimits& limits, PreparedTexture& out, int skipLevels = 0,
+                    bool coarserLevels = true);
 
 } // namespace platform::gles

@@ -76,6 +76,12 @@ TEST(TextureUpload, LeftOutLevelsLeaveTheRestOfTheWholeChain) {
             EXPECT_EQ(std::make_pair(a.width, a.height), std::make_pair(b.width, b.height));
             EXPECT_EQ(a.rgba, b.rgba) << "skip " << skip << " level " << i;
         }
+        // Without its coarser levels: the first level kept, alone, the same bytes.
+        PreparedTexture one;
+        ASSERT_TRUE(prepareTexture(*t, {}, one, skip, false));
+        EXPECT_EQ(one.firstLevel, first) << "skip " << skip;
+        ASSERT_EQ(one.levels.size(), 1u) << "skip " << skip;
+        EXPECT_EQ(one.levels[0].rgba, whole.levels[size_t(first)].rgba) << "skip " << skip;
     }
 }
 
