@@ -301,7 +301,9 @@ GpuResource* GlRenderer::textureFor(const Texture* t, Wrap wrap, int finest, boo
         const auto ready =
             std::find_if(ahead_.begin(), ahead_.end(), [t](const auto& a) { return a.first == t; });
         if (ready != ahead_.end()) {
-            if (ready->second.firstLevel <= finest) p = std::move(ready->second);
+            const auto& last = ready->second.levels.back();
+            const bool wholeChain = last.width == 1 && last.height == 1;
+            if (ready->second.firstLevel <= finest && (wholeChain || !mipmaps)) p = std::move(ready->second);
             ahead_.erase(ready);
         }
         if (p.levels.empty() && !prepareTexture(*t, limits_, p, finest, mipmaps))
@@ -363,11 +365,7 @@ GlRenderer::MeshPlan GlRenderer::planMesh(const MeshDraw& d, const Mat4& viewPro
     plan.finest = finestLevelOfMesh(d, viewProj, viewport_, limits_);
     // Whether it needs mipmaps, judged first by the size it would be uploaded at, then by the
     // one it has (a finer upload kept from an earlier draw shows more texels per pixel).
-    const Texture& shown = tex ? *tex : *white_;
-    int w = 0, h = 0;
-    levelSize(shown.width, shown.height, plan.finest, limits_, w, h);
-    const bool mipmaps =
-        !(texelsPerPixel(d, viewProj, viewport_, {float(w), float(h)}) <= kBilinearEnoughBelow);
+    const bool mipmaps = meshNeedsMipmaps(d, viewProj, viewport_, limits_, plan.finest);
     auto* gt = static_cast<GlTexture*>(textureFor(tex, Wrap::Sideways, plan.finest, mipmaps));
     plan.rho = texelsPerPixel(d, viewProj, viewport_, {float(gt->width), float(gt->height)});
     if (!(plan.rho <= kBilinearEnoughBelow) && !gt->mipmapped) {

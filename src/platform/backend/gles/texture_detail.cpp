@@ -42,6 +42,15 @@ int finestLevelOfMesh(const MeshDraw& d, const Mat4& viewProj, Vec2 viewport, co
         *t, fewestTexelsPerPixel(d, viewProj, viewport, {float(t->width), float(t->height)}), limits);
 }
 
+bool meshNeedsMipmaps(const MeshDraw& d, const Mat4& viewProj, Vec2 viewport, const TextureLimits& limits,
+                      int finest) {
+    const Texture* t = d.material->mainTexture.get();
+    if (!t) return false;
+    int w = 0, h = 0;
+    levelSize(t->width, t->height, finest, limits, w, h);
+    return !(texelsPerPixel(d, viewProj, viewport, {float(w), float(h)}) <= kBilinearEnoughBelow);
+}
+
 int finestLevelOfRect(const Texture& t, Vec2 pixels, const TextureLimits& limits) {
     return finestLevelShown(t, rectTexelsPerPixel(pixels, t.width, t.height), limits);
 }

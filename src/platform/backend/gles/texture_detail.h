@@ -30,6 +30,12 @@ float rectTexelsPerPixel(Vec2 pixels, int textureWidth, int textureHeight);
 // (0 without a texture). Whether it shows at all is meshMayShow's (mesh_visibility.h).
 int finestLevelOfMesh(const MeshDraw& d, const Mat4& viewProj, Vec2 viewport, const TextureLimits& limits);
 
+// Whether a mesh draw reads the levels of its main texture coarser than `finest` (the level it
+// is uploaded from): not where that level is drawn at about its own size or larger, and plain
+// bilinear filtering gives the same pixels (drawn_scale.h). False without a texture.
+bool meshNeedsMipmaps(const MeshDraw& d, const Mat4& viewProj, Vec2 viewport, const TextureLimits& limits,
+                      int finest);
+
 // The finest level of a texture drawn whole into a screen rectangle of that many pixels.
 int finestLevelOfRect(const Texture& t, Vec2 pixels, const TextureLimits& limits);
 

@@ -40,37 +40,42 @@ int saneSide(int v, int fallback) {
 }
 
 // The textures a draw list shows that are neither decoded nor on a GPU yet, each once with the
-// finest mip level it shows at that size of window, but those of meshes wholly off screen (the
-// renderer does not draw them).
+// finest mip level it shows at that size of window and whether it is drawn with mipmaps, but
+// those of meshes wholly off screen (the renderer does not draw them).
 struct PictureToPrepare {
     const Texture* texture;
     int finest;
+    bool mipmaps;
 };
 std::vector<PictureToPrepare> picturesToPrepare(const DrawList& list, float width, float height,
                                                 const gles::TextureLimits& limits) {
     std::vector<PictureToPrepare> out;
-    auto add = [&](const Texture* t, int finest) {
+    auto add = [&](const Texture* t, int finest, bool mipmaps) {
         if (!t || t->gpu || t->decoded()) return;
         for (auto& p : out)
             if (p.texture == t) {
                 p.finest = std::min(p.finest, finest);
+                p.mipmaps = p.mipmaps || mipmaps;
                 return;
             }
-        out.push_back({t, finest});
+        out.push_back({t, finest, mipmaps});
     };
     const Mat4 viewProj = list.view.projection * list.view.view;
     auto mesh = [&](const MeshDraw& d) {
-        if (gles::meshMayShow(d, viewProj))
-            add(d.material->mainTexture.get(), gles::finestLevelOfMesh(d, viewProj, {width, height}, limits));
+        if (!gles::meshMayShow(d, viewProj)) return;
+        const int finest = gles::finestLevelOfMesh(d, viewProj, {width, height}, limits);
+        add(d.material->mainTexture.get(), finest,
+            gles::meshNeedsMipmaps(d, viewProj, {width, height}, limits, finest));
     };
     for (const auto& d : list.opaque)
         mesh(d);
     for (const auto& d : list.transparentMeshes)
         mesh(d);
     for (const auto& t : list.transparent)
-        if (t.particles) add(t.particles->texture.get(), 0);
+        if (t.particles) add(t.particles->texture.get(), 0, true);
     for (const auto& u : list.ui)
-        if (u.texture) add(u.texture, gles::finestLevelOfRect(*u.texture, u.rect.max - u.rect.min, limits));
+        if (u.texture)
+            add(u.texture, gles::finestLevelOfRect(*u.texture, u.rect.max - u.rect.min, limits), true);
     return out;
 }
 
@@ -144,7 +149,9 @@ bool DesktopDriver::open(std::string* reason, const std::function<bool()>& load)
                 for (size_t k; (k = nextPicture.fetch_add(1)) < firstPictures.size();) {
                     const Texture& t = *firstPictures[k].texture;
                     t.prefetchPixels(); // quietly: a picture that fails is reported when drawn
-                    if (t.decoded()) gles::prepareTexture(t, expected, prepared[k], firstPictures[k].finest);
+                    if (t.decoded())
+                        gles::prepareTexture(t, expected, prepared[k], firstPictures[k].finest,
+                                             firstPictures[k].mipmaps);
                 }
             };
             std::vector<std::jthread> decoding;

@@ -4,12 +4,14 @@
 
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
+#include "platform/render/texture.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 using namespace platform;
 using platform::gles::finestLevelShown;
@@ -83,6 +85,27 @@ TEST(TextureDetail, FewestTexelsOfAMeshFromItsTrianglesFacingTheEye) {
     d.mesh = quad.get();
     d.model = glm::translate(Mat4(1.0f), Vec3(0, 0, -10));
     EXPECT_EQ(gles::fewestTexelsPerPixel(d, vp, v.screenSize, {512, 512}), 0.0f) << "behind the eye";
+}
+
+TEST(TextureDetail, MipmapsAreNeededWhereTheUploadedLevelIsDrawnSmallerThanItsSize) {
+    // A picture 512 texels across drawn 256 pixels wide: its full-size level spans two texels a
+    // pixel and needs its mipmaps; from level 1 up, one texel a pixel needs none.
+    const View v = perspectiveView(Vec3(0, 0, 0), kIdentity, 60, 0.3f, 1000, {1280, 720});
+    const Mat4 vp = v.projection * v.view;
+    const float size = 256 / (720 / (2 * 10 * std::tan(glm::radians(30.0f))));
+    const auto quad = Mesh::quad();
+    auto picture = Texture::fromPixels("p", 512, 512, std::vector<std::uint8_t>(512 * 512 * 4, 255));
+    Material material;
+    material.mainTexture = picture;
+    MeshDraw d;
+    d.material = &material;
+    d.mesh = quad.get();
+    d.model = glm::scale(glm::translate(Mat4(1.0f), Vec3(0, 0, 10)), Vec3(size, size, 1));
+    const gles::TextureLimits limits{.npot = true, .maxSize = 4096};
+    EXPECT_TRUE(gles::meshNeedsMipmaps(d, vp, v.screenSize, limits, 0));
+    EXPECT_FALSE(gles::meshNeedsMipmaps(d, vp, v.screenSize, limits, 1));
+    material.mainTexture = nullptr;
+    EXPECT_FALSE(gles::meshNeedsMipmaps(d, vp, v.screenSize, limits, 0)) << "no texture";
 }
 
 TEST(TextureDetail, RectSpanIsTheLargerOfItsTwoDirections) {
