@@ -1,6 +1,5 @@
 #include "platform/assets.h"
 
-#include <cstdlib>
 #include <string>
 
 namespace platform {
@@ -39,13 +38,6 @@ std::optional<fs::path> Assets::resolve(std::string_view assetPath,
     }
     if (onMiss_) onMiss_(assetPath);
     return std::nullopt;
-}
-
-fs::path Assets::defaultRoot(const fs::path& executable) {
-    if (const char* env = std::getenv("TRAINSPIN_ASSETS"); env && *env) return fs::path(env);
-    std::error_code ec;
-    fs::path dir = fs::weakly_canonical(executable, ec).parent_path();
-    return dir / "assets";
 }
 
 } // namespace platform

@@ -31,9 +31,6 @@ class Assets {
     // True for a relative path without "." or ".." components, NUL or backslashes.
     static bool safePath(std::string_view assetPath);
 
-    // The packaged assets next to the executable, or $TRAINSPIN_ASSETS when set.
-    static std::filesystem::path defaultRoot(const std::filesystem::path& executable);
-
   private:
     std::filesystem::path root_;
     std::function<void(std::string_view)> onMiss_;
