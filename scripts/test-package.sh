@@ -77,11 +77,21 @@ if command -v Xvfb >/dev/null; then
     # A display without GLX: the window comes through EGL.
     Xvfb -displayfd 3 -nolisten tcp -extension GLX -screen 0 1024x768x24 3>"$work/display" 2>"$work/xvfb.log" &
     xvfb=$!
-    for _ in $(seq 50); do
+    for _ in $(seq 300); do # a loaded machine may take seconds to bring it up
         [ -s "$work/display" ] && break
         sleep 0.1
     done
-    check "the installed game plays in a window" play DISPLAY=":$(cat "$work/display")" "$game" --until 3
+    # What went wrong, when it does: the game's own words and the display's.
+    play_or_tell() {
+        play "$@" && return
+        local status=$?
+        echo "package: the game said:" >&2
+        cat "$work/err" >&2
+        echo "package: the display said:" >&2
+        cat "$work/xvfb.log" >&2
+        return "$status"
+    }
+    check "the installed game plays in a window" play_or_tell DISPLAY=":$(cat "$work/display")" "$game" --until 3
     check "and prints only its own lines" only_own_lines "$work/out" "$work/err"
 fi
 
