@@ -246,8 +246,8 @@ void GlRenderer::freeTrash() {
     }
 }
 
-// Halves a premultiplied RGBA8 picture, averaging each 2 x 2 block (the last row or column
-// of an odd size joins the block before it).
+// A new GPU texture from the prepared levels: all of them, or with `mipmaps` false only the
+// first, filtered plainly. The picture's own pixels are let go once the GPU has them.
 unsigned GlRenderer::upload(const Texture& t, PreparedTexture& p, bool mipmaps) {
     GLuint name = 0;
     glGenTextures(1, &name);
