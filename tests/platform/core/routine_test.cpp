@@ -231,7 +231,8 @@ TEST(RoutineName, IsTheFunctionsOwnName) {
     EXPECT_EQ(d.named("x", 1).name(), "named");
     EXPECT_EQ(freeRoutine(1).name(), "freeRoutine");
     auto lambda = []() -> Routine { co_return; };
-    EXPECT_TRUE(lambda().name().ends_with("TestBody::lambda")) << lambda().name();
+    // "TestBody::lambda", or "lambda" where the compiler gives bare names only.
+    EXPECT_TRUE(lambda().name().ends_with("lambda")) << lambda().name();
     EXPECT_EQ(Routine().name(), "");
     EXPECT_EQ(Routine::nameOf("platform::Routine spinnerHandler::startNormalSector(std::string)"),
               "startNormalSector");
