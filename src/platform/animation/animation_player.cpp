@@ -53,6 +53,7 @@ struct AnimationPlayer::State {
     float fadeFrom = 0, fadeTarget = 0, fadeLength = 0;
     double fadeStart = 0;
     std::uint32_t serial = 0; // counts starts, so that calls made by events notice a restart
+    bool ownTargets = false;  // each found curve moves a transform no other curve of it moves
 };
 
 // One target's sums while blending; `remain` is the weight not yet taken by a higher layer.
@@ -303,6 +304,10 @@ void AnimationPlayer::resolve(State& s) {
         }
         s.targets[c] = static_cast<int>(it - targets_.begin());
     }
+    s.ownTargets = true;
+    for (std::size_t c = 0; c < s.targets.size(); ++c)
+        for (std::size_t d = c + 1; d < s.targets.size(); ++d)
+            if (s.targets[c] >= 0 && s.targets[c] == s.targets[d]) s.ownTargets = false;
 }
 
 // --- one frame -------------------------------------------------------------------------------
@@ -391,6 +396,14 @@ void AnimationPlayer::blend(double now) {
         return static_cast<float>(std::min(t, static_cast<double>(c.length)));
     };
 
+    if (active_.size() == 1 && states_[active_[0]].ownTargets) {
+        const State& s = states_[active_[0]];
+        blendAlone(s, weightOf(s), localTime(s));
+        for (State& st : states_)
+            st.lastPose = false;
+        return;
+    }
+
     for (std::size_t groupStart = 0; groupStart < active_.size();) {
         const int layer = states_[active_[groupStart]].clip->layer;
         std::size_t groupEnd = groupStart;
@@ -457,6 +470,38 @@ void AnimationPlayer::blend(double now) {
     }
     for (State& s : states_)
         s.lastPose = false;
+}
+
+// The usual frame: one clip playing, no two of its curves on one transform. The sums above then
+// hold one term each; this takes the same steps in the same order, without the sums, so the
+// poses are the same to the bit.
+void AnimationPlayer::blendAlone(const State& s, float w, float time) {
+    const float lw = 0.0f + w;                                           // the layer's weight
+    const float share = w / lw * std::min(lw, 1.0f) * 1.0f;              // all of it is left to take
+    const float keep = std::max(1.0f - std::min(lw, 1.0f) * 1.0f, 0.0f); // what stays of the pose
+    const glm::vec4 zero{0};
+    for (std::size_t c = 0; c < s.targets.size(); ++c) {
+        if (s.targets[c] < 0) continue;
+        const TransformCurves& curves = s.clip->curves[c];
+        Transform& t = *targets_[s.targets[c]];
+        const bool moves = !curves.position.empty(), scales = !curves.scale.empty();
+        const bool turns = hasRotation(curves);
+        glm::vec4 position = zero, scale = zero, rotation = zero;
+        if (moves) position += glm::vec4(sample(curves.position, time), 0) * share;
+        if (scales) scale += glm::vec4(sample(curves.scale, time), 0) * share;
+        if (turns) {
+            Quat q = sampleRotation(curves, time);
+            if (glm::dot(q, t.localRotation()) < 0) q = -q;
+            rotation += glm::vec4(q.x, q.y, q.z, q.w) * share;
+        }
+        if (moves) t.setLocalPosition(Vec3(position) + t.localPosition() * keep);
+        if (scales) t.setLocalScale(Vec3(scale) + t.localScale() * keep);
+        if (turns) {
+            const Quat cur = t.localRotation();
+            const glm::vec4 v = rotation + glm::vec4(cur.x, cur.y, cur.z, cur.w) * keep;
+            t.setLocalRotation(glm::normalize(Quat{v.w, v.x, v.y, v.z}));
+        }
+    }
 }
 
 // --- life cycle ------------------------------------------------------------------------------

@@ -113,6 +113,7 @@ class AnimationPlayer : public Component {
     bool fireEvents(std::size_t index, double now); // false when this player went away
     void runQueue(double now);
     void blend(double now);
+    void blendAlone(const State& s, float weight, float time);
     void resolve(State& s);
     Transform* findTarget(std::string_view path) const;
 

@@ -165,6 +165,18 @@ TEST_F(Player, CurvesMoveNamedChildrenAndTurnThroughEulerKeys) {
         << "a curve for a missing object does nothing";
 }
 
+TEST_F(Player, TwoCurvesOfOneClipOnOneObjectMeetHalfWay) {
+    AnimationClip c;
+    c.name = "both";
+    c.length = 1;
+    c.curves.push_back({.path = "", .position = {{0, {0, 0, 0}}}});
+    c.curves.push_back({.path = "", .position = {{0, {2, 0, 0}}}});
+    player->addClip(std::move(c));
+    player->play("both");
+    frames(1);
+    EXPECT_FLOAT_EQ(x(), 1.0f) << "each curve weighs half, as two clips of one layer would";
+}
+
 TEST_F(Player, AHigherLayerOverridesByItsWeight) {
     AnimationClip base = pose("walk", 0);
     AnimationClip top = pose("wave", 4);
