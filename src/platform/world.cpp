@@ -19,7 +19,8 @@ namespace platform {
 
 namespace {
 World* g_current = nullptr;
-constexpr double kTimeEpsilon = 1e-7; // a wait "at or after" its end, despite float sums
+World::Current* g_innermost = nullptr; // the open Current scopes, innermost first
+constexpr double kTimeEpsilon = 1e-7;  // a wait "at or after" its end, despite float sums
 } // namespace
 
 World* World::current() {
@@ -27,6 +28,16 @@ World* World::current() {
 }
 void World::setCurrent(World* w) {
     g_current = w;
+}
+
+World::Current::Current(World& w) : previous(g_current), outer(g_innermost) {
+    g_current = &w;
+    g_innermost = this;
+}
+
+World::Current::~Current() {
+    g_current = previous;
+    g_innermost = outer;
 }
 
 void log(std::string_view line) {
@@ -62,6 +73,8 @@ World::~World() {
     components_.clear();
     objects_.clear();
     if (g_current == this) g_current = nullptr;
+    for (Current* s = g_innermost; s; s = s->outer)
+        if (s->previous == this) s->previous = nullptr;
 }
 
 bool World::firstReport(std::string_view object, std::string_view name) {

@@ -60,10 +60,15 @@ class World {
     // The world that static game operations use; set by the app and the tests.
     static World* current();
     static void setCurrent(World* w);
+    // Makes a world current while it lives, then gives back the one before, unless that one
+    // has ended meanwhile: a world that ends is never made current again.
     struct Current {
-        explicit Current(World& w) : previous(current()) { setCurrent(&w); }
-        ~Current() { setCurrent(previous); }
+        explicit Current(World& w);
+        ~Current();
+        Current(const Current&) = delete;
+        Current& operator=(const Current&) = delete;
         World* previous;
+        Current* outer; // the scope this one was opened in
     };
 
     // --- scene objects ---------------------------------------------------------------

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,23 @@ struct Journal : Component {
 
 struct Marker : Component {};
 struct Other : Component {};
+
+TEST(World, AWorldThatEndsWhileAScopeIsOpenIsNeverCurrentAgain) {
+    ASSERT_EQ(World::current(), nullptr);
+    {
+        auto first = std::make_unique<World>(); // current, as the first world made
+        World::Current outer(*first);
+        {
+            World second;
+            World::Current inner(second);
+            first.reset();
+            EXPECT_EQ(World::current(), &second);
+        }
+        EXPECT_EQ(World::current(), nullptr) << "not the world that ended";
+        log("said with no world current"); // goes nowhere, safely
+    }
+    EXPECT_EQ(World::current(), nullptr);
+}
 
 TEST(World, EveryAwakeBeforeAnyEnableAndStartBeforeUpdate) {
     World w;
