@@ -1,13 +1,12 @@
 #include "platform/render/texture.h"
 
+#include "platform/file_bytes.h"
 #include "platform/world.h"
 
 #include <stb/stb_image.h>
 
 #include <array>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace platform {
 
@@ -208,10 +207,10 @@ std::shared_ptr<Texture> loadTexture(World& world, std::string_view assetPath) {
         cache.storeMissing(std::string(assetPath));
         return nullptr;
     }
-    std::ifstream in(*file, std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::uint8_t> bytes;
     std::string why = "not a readable PNG";
-    auto tex = in.bad() ? nullptr : Texture::fromPng(assetName(assetPath), std::move(bytes), &why);
+    auto tex = readFileBytes(*file, bytes) ? Texture::fromPng(assetName(assetPath), std::move(bytes), &why)
+                                           : nullptr;
     if (!tex) {
         world.log().write("texture " + std::string(assetPath) + ": " + why);
         cache.storeMissing(std::string(assetPath));
