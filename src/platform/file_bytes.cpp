@@ -28,7 +28,7 @@ template <class Buffer> bool readInto(const std::filesystem::path& path, Buffer&
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(path, ec); // none for a pipe or a folder
     out.resize(ec ? 0 : std::size_t(size));
-    const std::size_t got = std::fread(out.data(), 1, out.size(), file.get());
+    const std::size_t got = out.empty() ? 0 : std::fread(out.data(), 1, out.size(), file.get());
     out.resize(got);
     if (ec || got == size) { // then on to the end
         char chunk[4096];
