@@ -2,6 +2,7 @@
 
 #include "app/shown_word.h"
 
+#include "platform/file_bytes.h"
 #include "platform/input/input.h"
 #include "platform/real_number.h"
 #include "platform/render/camera.h"
@@ -13,8 +14,6 @@
 #include <climits>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <tuple>
 
 namespace app {
@@ -240,11 +239,9 @@ bool InputScript::recording() const {
 InputScript InputScript::load(const std::string& path) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) throw ScriptError(path + ": is a folder, not an input file");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ScriptError(path + ": cannot read the input file");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), path);
+    std::string text;
+    if (!platform::readFileText(path, text)) throw ScriptError(path + ": cannot read the input file");
+    return parse(text, path);
 }
 
 std::optional<std::string> InputScript::checkTargets(const platform::World& world) const {

@@ -134,13 +134,20 @@ TEST(InputScript, ARecordingKeepsItsFramesSeedAndExactNumbers) {
     EXPECT_FALSE(InputScript::parse("0 tap 1 2", "t.input").recording());
 }
 
-TEST(InputScript, AFolderIsNoInputFile) {
-    try {
-        InputScript::load(std::filesystem::temp_directory_path().string());
-        ADD_FAILURE() << "loaded";
-    } catch (const ScriptError& e) {
-        EXPECT_NE(std::string(e.what()).find("is a folder, not an input file"), std::string::npos)
-            << e.what();
+TEST(InputScript, AFolderOrAnAbsentFileIsNoInputFile) {
+    const std::string folder = std::filesystem::temp_directory_path().string();
+    struct Case {
+        std::string path;
+        const char* message;
+    };
+    for (const Case& c : {Case{folder, "is a folder, not an input file"},
+                          Case{folder + "/trainspin-no-such-input.txt", "cannot read the input file"}}) {
+        try {
+            InputScript::load(c.path);
+            ADD_FAILURE() << "loaded " << c.path;
+        } catch (const ScriptError& e) {
+            EXPECT_EQ(std::string(e.what()), c.path + ": " + c.message);
+        }
     }
 }
 

@@ -3,10 +3,10 @@
 #include "platform/audio/audio_clip_cache.h"
 #include "platform/audio/audio_decoder.h"
 #include "platform/audio/mixer.h"
+#include "platform/file_bytes.h"
 #include "platform/scene/field_json.h"
 #include "platform/world.h"
 
-#include <fstream>
 #include <vector>
 
 namespace platform {
@@ -17,17 +17,11 @@ AudioClipPtr loadUncached(World& world, std::string_view assetPath) {
     if (!file) return nullptr;
     const std::string shown = std::string(assetPath) + file->extension().string();
 
-    std::ifstream in(*file, std::ios::binary | std::ios::ate);
-    if (!in) {
-        world.log().write(shown + ": cannot open the file");
-        return nullptr;
-    }
-    // In one read of the size the file has (a byte at a time took longer than decoding).
-    const std::streamoff size = in.tellg();
-    std::vector<std::uint8_t> bytes(size > 0 ? std::size_t(size) : 0);
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()))) {
-        world.log().write(shown + ": cannot read the file");
+    std::vector<std::uint8_t> bytes;
+    FileFault fault = FileFault::none;
+    if (!readFileBytes(*file, bytes, &fault)) {
+        world.log().write(
+            shown + (fault == FileFault::cannotOpen ? ": cannot open the file" : ": cannot read the file"));
         return nullptr;
     }
     // The clip is named after its file, as engines name imported clips ("eng_welcome").

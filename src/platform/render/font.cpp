@@ -1,5 +1,6 @@
 #include "platform/render/font.h"
 
+#include "platform/file_bytes.h"
 #include "platform/world.h"
 
 #include <stb/stb_rect_pack.h>
@@ -7,8 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 namespace platform {
 
@@ -21,12 +20,6 @@ struct Range {
     int count;
 };
 constexpr Range kRanges[] = {{32, 95}, {160, 224}}; // ASCII, Latin-1 supplement and Latin Extended-A
-
-std::vector<std::uint8_t> readFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return {};
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 } // namespace
 
@@ -118,8 +111,9 @@ std::shared_ptr<Font> Font::fromMemory(std::vector<std::uint8_t> ttf, float bake
 }
 
 std::shared_ptr<Font> Font::fromFile(const std::filesystem::path& file, float bakePixelHeight) {
-    auto bytes = readFile(file);
-    return bytes.empty() ? nullptr : fromMemory(std::move(bytes), bakePixelHeight);
+    std::vector<std::uint8_t> bytes;
+    if (!readFileBytes(file, bytes)) return nullptr;
+    return fromMemory(std::move(bytes), bakePixelHeight);
 }
 
 const Font::Glyph* Font::glyph(char32_t c) const {

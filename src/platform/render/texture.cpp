@@ -1,13 +1,12 @@
 #include "platform/render/texture.h"
 
+#include "platform/file_bytes.h"
 #include "platform/world.h"
 
 #include <stb/stb_image.h>
 
 #include <array>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace platform {
 
@@ -45,20 +44,39 @@ bool decodeInto(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& 
     return true;
 }
 
+// The chunk checksum (CRC-32 as zlib computes it), eight bytes a step: table k gives the
+// remainder of a byte followed by k zero bytes, so the eight lookups of one step are independent
+// of each other, where a byte at a time waits on the previous byte's lookup. The table is made
+// when the program is compiled.
+constexpr auto kCrcTables = [] {
+    std::array<std::array<std::uint32_t, 256>, 8> t{};
+    for (std::uint32_t i = 0; i < 256; ++i) {
+        std::uint32_t c = i;
+        for (int k = 0; k < 8; ++k)
+            c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        t[0][i] = c;
+    }
+    for (size_t k = 1; k < 8; ++k)
+        for (size_t i = 0; i < 256; ++i)
+            t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFF];
+    return t;
+}();
+
+std::uint32_t le32(const std::uint8_t* p) {
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+           std::uint32_t(p[3]) << 24;
+}
+
 std::uint32_t crc32(const std::uint8_t* p, size_t n) {
-    static const auto table = [] {
-        std::array<std::uint32_t, 256> t{};
-        for (std::uint32_t i = 0; i < 256; ++i) {
-            std::uint32_t c = i;
-            for (int k = 0; k < 8; ++k)
-                c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
-        }
-        return t;
-    }();
+    const auto& t = kCrcTables;
     std::uint32_t c = 0xFFFFFFFFu;
-    for (size_t i = 0; i < n; ++i)
-        c = table[(c ^ p[i]) & 0xFF] ^ (c >> 8);
+    for (; n >= 8; p += 8, n -= 8) {
+        const std::uint32_t a = c ^ le32(p), b = le32(p + 4);
+        c = t[7][a & 0xFF] ^ t[6][(a >> 8) & 0xFF] ^ t[5][(a >> 16) & 0xFF] ^ t[4][a >> 24] ^ t[3][b & 0xFF] ^
+            t[2][(b >> 8) & 0xFF] ^ t[1][(b >> 16) & 0xFF] ^ t[0][b >> 24];
+    }
+    for (; n > 0; --n, ++p)
+        c = t[0][(c ^ *p) & 0xFF] ^ (c >> 8);
     return c ^ 0xFFFFFFFFu;
 }
 
@@ -208,10 +226,10 @@ std::shared_ptr<Texture> loadTexture(World& world, std::string_view assetPath) {
         cache.storeMissing(std::string(assetPath));
         return nullptr;
     }
-    std::ifstream in(*file, std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::uint8_t> bytes;
     std::string why = "not a readable PNG";
-    auto tex = in.bad() ? nullptr : Texture::fromPng(assetName(assetPath), std::move(bytes), &why);
+    auto tex = readFileBytes(*file, bytes) ? Texture::fromPng(assetName(assetPath), std::move(bytes), &why)
+                                           : nullptr;
     if (!tex) {
         world.log().write("texture " + std::string(assetPath) + ": " + why);
         cache.storeMissing(std::string(assetPath));

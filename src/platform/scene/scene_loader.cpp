@@ -1,15 +1,14 @@
 #include "platform/scene/scene_loader.h"
 
 #include "platform/assets.h"
+#include "platform/file_bytes.h"
 #include "platform/game_object.h"
 #include "platform/scene/field_json.h"
 #include "platform/world.h"
 
-#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
-#include <sstream>
 
 namespace platform {
 
@@ -21,12 +20,9 @@ namespace fs = std::filesystem;
 std::optional<std::string> readFile(const fs::path& path) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream s;
-    s << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return s.str();
+    std::string text;
+    if (!readFileText(path, text)) return std::nullopt;
+    return text;
 }
 
 struct Doc {

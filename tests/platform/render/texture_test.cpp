@@ -221,6 +221,60 @@ TEST_F(TextureFolder, PathsOutsideTheAssetsNeverLoad) {
         EXPECT_EQ(loadTexture(world, p), nullptr) << p;
 }
 
+// A PNG put together chunk by chunk, each with its checksum: the header of a 1x1 picture, one
+// data chunk of `size` bytes (not image data: only the structure is checked on loading), the end.
+std::string chunk(const std::string& type, const std::string& data) {
+    std::string c;
+    for (int i = 0; i < 4; ++i)
+        c += char(data.size() >> (24 - 8 * i));
+    c += type + data;
+    const std::uint32_t crc = crc32(type + data);
+    for (int i = 0; i < 4; ++i)
+        c += char(crc >> (24 - 8 * i));
+    return c;
+}
+
+std::string pngWithData(size_t size) {
+    std::string data(size, '\0');
+    for (size_t i = 0; i < size; ++i)
+        data[i] = char((i * 37 + 11) & 0xFF);
+    return std::string("\x89PNG\r\n\x1a\n") +
+           chunk("IHDR", std::string("\0\0\0\1\0\0\0\1\x08\x06\0\0\0", 13)) + chunk("IDAT", data) +
+           chunk("IEND", "");
+}
+
+bool looksWhole(const std::string& png) {
+    return Texture::pngLooksWhole({reinterpret_cast<const std::uint8_t*>(png.data()), png.size()});
+}
+
+// The checksum goes eight bytes a step and the rest one at a time: chunks of lengths around
+// those steps pass whole, and one flipped bit anywhere in a chunk's type, data or checksum fails.
+TEST(Texture, AChunkWithOneFlippedBitIsRefused) {
+    constexpr size_t kData = 8 + 25 + 8; // signature, header chunk, the data chunk's length and type
+    for (size_t size : {0, 1, 7, 8, 9, 15, 16, 17, 23, 24, 25, 4099}) {
+        const std::string png = pngWithData(size);
+        EXPECT_TRUE(looksWhole(png)) << size << " bytes of data";
+        for (size_t at = kData - 4; at < kData + size + 4; ++at) {
+            if (size > 64 && at > kData + 64 && at < kData + size - 64) continue; // the middle of a long one
+            for (int bit : {0, 7}) {
+                std::string broken = png;
+                broken[at] = char(broken[at] ^ (1 << bit));
+                EXPECT_FALSE(looksWhole(broken)) << size << " bytes of data, byte " << at << " bit " << bit;
+            }
+        }
+    }
+}
+
+TEST_F(TextureFolder, AChecksumThatDoesNotMatchIsLoggedAsUnreadable) {
+    std::string png = pngWithData(4099);
+    writeBytes("whole", png);
+    png[8 + 25 + 8 + 2000] ^= 0x10;
+    writeBytes("flipped", png);
+    EXPECT_NE(loadTexture(world, "Textures/whole"), nullptr);
+    EXPECT_EQ(loadTexture(world, "Textures/flipped"), nullptr);
+    EXPECT_EQ(world.log().lines(), std::vector<std::string>{"texture Textures/flipped: not a readable PNG"});
+}
+
 TEST(Texture, FromPixelsChecksTheSize) {
     EXPECT_EQ(Texture::fromPixels("x", 2, 2, std::vector<std::uint8_t>(15)), nullptr);
     EXPECT_EQ(Texture::fromPixels("x", 0, 0, {}), nullptr);
