@@ -1,6 +1,6 @@
 // The browser build in headless Chromium, driven with the DevTools protocol's touch input, as
-// a child on a tablet would: the start screen, the welcome, the flag and its memory, and a
-// second visit without network.
+// a child on a tablet would: the start screen, the welcome, the flag and its memory, a lost
+// WebGL context, a hidden page, and a second visit without network.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { statSync } from 'node:fs';
@@ -62,6 +62,84 @@ test('a touch on the start button starts the welcome', async () => {
   await waitForStart(page);
   await tap(cdp, await where(page, 'button_start_inside'));
   await waitForTrace(log, (t) => t.type === 'routine' && t.name === 'welcomeConductor');
+  await page.close();
+});
+
+// The mean colours the screen shows around some points (CSS pixels), read from a screenshot.
+async function colours(page, points, half = 12) {
+  const png = (await page.screenshot()).toString('base64');
+  return page.evaluate(async ({ png, points, half }) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + png;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width;
+    c.height = img.height;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    return points.map(({ x, y }) => {
+      const d = g.getImageData(Math.round(x) - half, Math.round(y) - half, 2 * half, 2 * half).data;
+      const sum = [0, 0, 0];
+      for (let i = 0; i < d.length; i += 4) for (let k = 0; k < 3; ++k) sum[k] += d[i + k];
+      return sum.map((v) => Math.round(v / (d.length / 4)));
+    });
+  }, { png, points, half });
+}
+
+const near = (a, b) => a.every((v, i) => Math.abs(v - b[i]) <= 24);
+
+test('after the WebGL context is lost and given back, the game is drawn again and plays on', async () => {
+  const { page, log, cdp } = await openPage(context);
+  await page.goto(server.url + '?trace=1');
+  await waitForStart(page);
+  // Two things that stand still on the start screen (the scenery scrolls by).
+  const points = [await where(page, 'button_start_inside'), await where(page, 'LanguageButton')];
+  await new Promise((r) => setTimeout(r, 500)); // the flag comes in at its finest a moment later
+  const before = await colours(page, points);
+  const lose = await page.evaluate(() => {
+    const gl = document.querySelector('canvas').getContext('webgl2') || document.querySelector('canvas').getContext('webgl');
+    window.loseContext = gl.getExtension('WEBGL_lose_context');
+    if (!window.loseContext) return false;
+    window.loseContext.loseContext();
+    return true;
+  });
+  assert.ok(lose, 'WEBGL_lose_context is there');
+  await page.waitForFunction(() => document.querySelector('canvas').getContext('webgl2')?.isContextLost?.() ??
+    document.querySelector('canvas').getContext('webgl').isContextLost());
+  await new Promise((r) => setTimeout(r, 300));
+  await page.evaluate(() => window.loseContext.restoreContext());
+  await page.waitForFunction(() => !(document.querySelector('canvas').getContext('webgl2')?.isContextLost?.() ??
+    document.querySelector('canvas').getContext('webgl').isContextLost()));
+  await new Promise((r) => setTimeout(r, 500));
+  const after = await colours(page, points);
+  for (let i = 0; i < points.length; ++i)
+    assert.ok(near(before[i], after[i]), `at ${JSON.stringify(points[i])}: ${before[i]} before, ${after[i]} after`);
+  await tap(cdp, await where(page, 'button_start_inside'));
+  await waitForTrace(log, (t) => t.type === 'routine' && t.name === 'welcomeConductor');
+  assert.deepEqual(log.errors, []);
+  assert.deepEqual(log.lines.filter((l) => l.startsWith('WebGL:')), [], 'no GL call on what the loss took');
+  await page.close();
+});
+
+test('while the page is hidden no game time passes', async () => {
+  const { page, log } = await openPage(context);
+  await page.goto(server.url + '?trace=1');
+  await waitForStart(page);
+  await waitForTrace(log, (t) => t.t > 0.5); // the butterflies change course several times a second
+  const setHidden = (hidden) => page.evaluate((hidden) => {
+    Object.defineProperty(document, 'hidden', { value: hidden, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: hidden ? 'hidden' : 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  await new Promise((r) => setTimeout(r, 100)); // a frame that was under way ends
+  const lastBefore = Math.max(...log.trace.map((t) => t.t ?? 0));
+  const count = log.trace.length;
+  await new Promise((r) => setTimeout(r, 1000));
+  assert.equal(log.trace.length, count, 'nothing happens while hidden: ' + JSON.stringify(log.trace.slice(count, count + 3)));
+  await setHidden(false);
+  const next = await waitForTrace(log, (t) => (t.t ?? 0) > lastBefore);
+  assert.ok(next.t - lastBefore < 0.5, `the game goes on from where it was: ${lastBefore} s, then ${next.t} s`);
   await page.close();
 });
 

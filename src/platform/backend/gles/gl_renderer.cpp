@@ -192,6 +192,14 @@ GlRenderer::~GlRenderer() {
     glDeleteProgram(plain_.id);
 }
 
+void GlRenderer::abandonContext() {
+    general_ = {};
+    plain_ = {};
+    dynamicBuffer_ = quadIndexBuffer_ = 0;
+    trash_->textures.clear();
+    trash_->buffers.clear();
+}
+
 bool GlRenderer::init(std::string& reason) {
     if (general_.id) return true;
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));

@@ -59,6 +59,9 @@ class GlRenderer {
     // Compiles the shaders and makes the fixed buffers; false with the reason on failure.
     bool init(std::string& reason);
     bool ready() const { return general_.id != 0; }
+    // The context was lost, and every GPU object with it: nothing is deleted (the names may
+    // mean something else now) and nothing more is drawn. A new renderer takes over.
+    void abandonContext();
     void setFont(std::shared_ptr<const Font> font) { font_ = std::move(font); }
     const TextureLimits& limits() const { return limits_; }
     // A texture made ready for upload ahead, on another thread (prepareTexture with these

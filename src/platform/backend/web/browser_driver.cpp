@@ -8,6 +8,7 @@
 #include "platform/render/view.h"
 #include "platform/world.h"
 
+#include <GLES2/gl2.h>
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
@@ -58,8 +59,8 @@ bool BrowserDriver::open(std::string* reason) {
     if (context_ <= 0) return fail("no WebGL in this browser");
     emscripten_webgl_make_context_current(context_);
 
-    gl_ = std::make_unique<gles::GlRenderer>();
     std::string why;
+    gl_ = std::make_unique<gles::GlRenderer>();
     if (!gl_->init(why)) return fail("renderer: " + why);
     fitCanvas();
 
@@ -77,6 +78,10 @@ bool BrowserDriver::open(std::string* reason) {
                                     reinterpret_cast<em_key_callback_func>(onKey));
     emscripten_set_visibilitychange_callback(
         this, true, reinterpret_cast<em_visibilitychange_callback_func>(onVisibility));
+    // A phone takes the GPU back from a page now and then; the answer lets the browser give
+    // it back, and then everything is drawn again from the start.
+    emscripten_set_webglcontextlost_callback(canvas, this, true, onContextLost);
+    emscripten_set_webglcontextrestored_callback(canvas, this, true, onContextRestored);
     EmscriptenVisibilityChangeEvent v{};
     if (emscripten_get_visibility_status(&v) == EMSCRIPTEN_RESULT_SUCCESS) hidden_ = v.hidden;
 
@@ -166,12 +171,55 @@ int BrowserDriver::onVisibility(int, const void* event, void* self) {
     return 0;
 }
 
+int BrowserDriver::onContextLost(int, const void*, void* self) {
+    static_cast<BrowserDriver*>(self)->setLost(true);
+    return 1; // the browser may restore it
+}
+
+int BrowserDriver::onContextRestored(int, const void*, void* self) {
+    auto& d = *static_cast<BrowserDriver*>(self);
+    // The old renderer's objects went with the old context: a new renderer makes its own,
+    // and the pictures and meshes upload again when next drawn.
+    if (d.startRenderer()) d.setLost(false);
+    return 0;
+}
+
+bool BrowserDriver::startRenderer() {
+    if (gl_) gl_->abandonContext();
+    gl_.reset();
+    // The loss leaves its error behind.
+    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+    }
+    gl_ = std::make_unique<gles::GlRenderer>();
+    std::string why;
+    if (!gl_->init(why)) {
+        world_.log().write("no picture after the WebGL context came back: " + why);
+        gl_.reset();
+        return false;
+    }
+    if (fontLoaded_)
+        if (auto f = loadGameFont(world_)) gl_->setFont(std::move(f));
+    return true;
+}
+
 void BrowserDriver::setHidden(bool hidden) {
-    if (hidden == hidden_) return;
+    const bool was = paused();
     hidden_ = hidden;
-    world_.mixer().setPaused(hidden);
-    if (audio_) audio_->setPaused(hidden);
-    if (hidden)
+    pauseOrGoOn(was);
+}
+
+void BrowserDriver::setLost(bool lost) {
+    const bool was = paused();
+    lost_ = lost;
+    pauseOrGoOn(was);
+}
+
+void BrowserDriver::pauseOrGoOn(bool wasPaused) {
+    const bool now = paused();
+    if (now == wasPaused) return;
+    world_.mixer().setPaused(now);
+    if (audio_) audio_->setPaused(now);
+    if (now)
         pointers_.cancelAll(seconds(emscripten_get_now()), world_.input());
     else
         lastFrame_ = emscripten_get_now(); // the time away is not game time
@@ -214,8 +262,9 @@ void BrowserDriver::pullSilently(float dt) {
 void BrowserDriver::frame() {
     const double now = emscripten_get_now();
     Input& input = world_.input();
-    if (hidden_) {
-        // Browsers seldom call a hidden page, but when they do, no game time passes.
+    if (paused()) {
+        // Browsers seldom call a hidden page, but when they do, no game time passes; nor
+        // while there is no context to draw with.
         lastFrame_ = now;
         return;
     }

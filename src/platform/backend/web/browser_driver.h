@@ -67,7 +67,8 @@ class BrowserDriver {
     [[noreturn]] void run(Hooks hooks);
     void frame();
 
-    bool paused() const { return hidden_; }
+    // No game time passes while the page is hidden or its WebGL context is lost.
+    bool paused() const { return hidden_ || lost_; }
     // Drawing-buffer pixels per CSS pixel: the device's pixel ratio, at most kMaxPixelRatio.
     static double pixelRatio();
 
@@ -76,8 +77,13 @@ class BrowserDriver {
     static int onMouse(int type, const void* event, void* self);
     static int onKey(int type, const void* event, void* self);
     static int onVisibility(int type, const void* event, void* self);
+    static int onContextLost(int type, const void* reserved, void* self);
+    static int onContextRestored(int type, const void* reserved, void* self);
     void fitCanvas();
     void setHidden(bool hidden);
+    void setLost(bool lost);
+    void pauseOrGoOn(bool wasPaused);
+    bool startRenderer();
     void takeArrivals();
     void pullSilently(float dt);
     void openSound();
@@ -95,6 +101,7 @@ class BrowserDriver {
     double cssWidth_ = 0, cssHeight_ = 0;
     long presented_ = 0;
     bool hidden_ = false;
+    bool lost_ = false; // the WebGL context, until the browser gives it back
     bool muted_ = false;
     bool fontLoaded_ = false;
     bool soundTried_ = false;
