@@ -1,6 +1,7 @@
 // The browser build in headless Chromium, driven with the DevTools protocol's touch input, as
 // a child on a tablet would: the start screen, the welcome, the flag and its memory, a lost
-// WebGL context, a hidden page, and a second visit without network.
+// WebGL context, a browser with only WebGL 1, a hidden page, and a second visit without
+// network.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { statSync } from 'node:fs';
@@ -119,6 +120,37 @@ test('after the WebGL context is lost and given back, the game is drawn again an
   assert.deepEqual(log.errors, []);
   assert.deepEqual(log.lines.filter((l) => l.startsWith('WebGL:')), [], 'no GL call on what the loss took');
   await page.close();
+});
+
+test('where the browser has only WebGL 1, the game looks and plays the same', async () => {
+  const shown = async (webgl1) => {
+    const { page, log, cdp } = await openPage(context);
+    if (webgl1)
+      await page.addInitScript(() => {
+        const getContext = HTMLCanvasElement.prototype.getContext;
+        HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+          return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
+        };
+      });
+    await page.goto(server.url + '?trace=1');
+    await waitForStart(page);
+    // A canvas answers only for the kind of context it has.
+    const version = await page.evaluate(() => (document.querySelector('canvas').getContext('webgl') ? 1 : 2));
+    const points = [await where(page, 'button_start_inside'), await where(page, 'LanguageButton')];
+    await new Promise((r) => setTimeout(r, 500));
+    const seen = await colours(page, points);
+    await tap(cdp, points[0]);
+    await waitForTrace(log, (t) => t.type === 'routine' && t.name === 'welcomeConductor');
+    assert.deepEqual(log.errors, []);
+    await page.close();
+    return { version, seen };
+  };
+  const two = await shown(false);
+  const one = await shown(true);
+  assert.equal(two.version, 2);
+  assert.equal(one.version, 1);
+  for (let i = 0; i < two.seen.length; ++i)
+    assert.ok(near(two.seen[i], one.seen[i]), `point ${i}: ${two.seen[i]} with WebGL 2, ${one.seen[i]} with WebGL 1`);
 });
 
 test('while the page is hidden no game time passes', async () => {
