@@ -199,6 +199,7 @@ TEST(SpecialSectorHeadless, TheDemoGetsThroughTheSpecialSectorWhateverTheEpisode
     std::set<int> episodes;
     for (std::uint32_t seed : {1u, 2u, 3u, 4u, 10u}) {
         PackagedGame game(demo.str(), PackagedGame::Seed{seed});
+        if (!game.hasAssets) GTEST_SKIP() << "the demo's timing follows the voice lines of the built assets";
         game.runUntil(165); // the demo's last spin rests at 158.6 s
         const auto drawn = game.events("episode");
         ASSERT_EQ(drawn.size(), 2u) << seed;
