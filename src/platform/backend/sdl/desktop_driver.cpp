@@ -242,7 +242,14 @@ bool DesktopDriver::openWindow(std::string& reason) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         sdlVideo_ = false;
         SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, "1", SDL_HINT_OVERRIDE);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("no OpenGL ES 2 window: " + glx);
+        // Reaching the display again right after letting it go fails now and then ("x11 not
+        // available"), more often on a busy machine: a few tries, a moment apart.
+        bool again = false;
+        for (int attempt = 0; attempt < 5 && !again; ++attempt) {
+            if (attempt > 0) SDL_Delay(50);
+            again = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        }
+        if (!again) return fail("no OpenGL ES 2 window: GLX: " + glx + "; then the display: " + SDL_GetError());
         sdlVideo_ = true;
         if (!createWindow(flags))
             return fail("no OpenGL ES 2 window: GLX: " + glx + "; EGL: " + SDL_GetError());
