@@ -206,6 +206,16 @@ bool Texture::copyPixels(std::vector<std::uint8_t>& out) const {
     return decodeFile(out);
 }
 
+bool Texture::decodeCopy(std::vector<std::uint8_t>& out, bool& translucent) const {
+    int w = 0, h = 0;
+    if (encoded_.empty() || !decodeInto(encoded_, out, w, h) || w != width || h != height) {
+        out.clear();
+        return false;
+    }
+    translucent = anyTranslucent(out);
+    return true;
+}
+
 bool Texture::hasAlpha() const {
     return hasAlpha_;
 }

@@ -56,6 +56,13 @@ struct Texture {
     void prefetchPixels() const;
     // Frees the kept pixels if they can be decoded again from the file's bytes.
     void releasePixels() const;
+    // The file's pixels decoded into `out`, and whether some pixel is not fully opaque, with
+    // nothing of this texture read but its file and size or written at all: another thread
+    // may do it while this one draws the texture. False (`out` empty) for a texture made in
+    // code or a file that does not decode; its first use finds that out as before.
+    bool decodeCopy(std::vector<std::uint8_t>& out, bool& translucent) const;
+    // What decodeCopy found out about the pixels' alpha, as decoding here would learn it.
+    void learnAlpha(bool translucent) const { hasAlpha_ = translucent; }
 
     // Filled once by the renderer that uploads the texture (see gpu_resource.h).
     mutable std::shared_ptr<GpuResource> gpu;

@@ -292,6 +292,23 @@ void GlRenderer::prepareAhead(const Texture* t, PreparedTexture prepared) {
     if (t && !prepared.levels.empty()) ahead_.emplace_back(t, std::move(prepared));
 }
 
+void GlRenderer::offerPrepared(const Texture* t, PreparedTexture prepared) {
+    if (t && !prepared.levels.empty() && !onGpu(t)) offered_.emplace_back(t, std::move(prepared));
+}
+
+std::size_t GlRenderer::offeredBytes() const {
+    std::size_t n = 0;
+    for (const auto& o : offered_)
+        for (const auto& l : o.second.levels)
+            n += l.rgba.size();
+    return n;
+}
+
+bool GlRenderer::onGpu(const Texture* t) const {
+    const auto* gt = t ? dynamic_cast<const GlTexture*>(t->gpu.get()) : nullptr;
+    return gt && gt->context == id_;
+}
+
 void GlRenderer::dropPreparedAhead() {
     ahead_.clear();
     ahead_.shrink_to_fit();
@@ -306,14 +323,19 @@ GpuResource* GlRenderer::textureFor(const Texture* t, Wrap wrap, int finest, boo
         // Not here yet, or without the levels this draw shows: the texture it had goes to
         // the trash with its old GPU object.
         PreparedTexture p;
-        const auto ready =
-            std::find_if(ahead_.begin(), ahead_.end(), [t](const auto& a) { return a.first == t; });
-        if (ready != ahead_.end()) {
+        // Made ready ahead, if it has the levels this draw shows; taken either way.
+        const auto take = [&](std::vector<std::pair<const Texture*, PreparedTexture>>& from) {
+            const auto ready =
+                std::find_if(from.begin(), from.end(), [t](const auto& a) { return a.first == t; });
+            if (ready == from.end()) return;
             const auto& last = ready->second.levels.back();
             const bool wholeChain = last.width == 1 && last.height == 1;
-            if (ready->second.firstLevel <= finest && (wholeChain || !mipmaps)) p = std::move(ready->second);
-            ahead_.erase(ready);
-        }
+            if (p.levels.empty() && ready->second.firstLevel <= finest && (wholeChain || !mipmaps))
+                p = std::move(ready->second);
+            from.erase(ready);
+        };
+        take(ahead_);
+        take(offered_);
         if (p.levels.empty() && !prepareTexture(*t, limits_, p, finest, mipmaps))
             return textureFor(white_.get(), wrap); // nothing to show: white
         upload(*t, p, mipmaps);

@@ -68,6 +68,13 @@ class GlRenderer {
     // limits), for the next frame to upload as it first draws it; what that frame does not
     // draw is dropped.
     void prepareAhead(const Texture* t, PreparedTexture prepared);
+    // The same, kept until the texture is first drawn (a picture that is not on screen yet);
+    // the texture must outlive the offer.
+    void offerPrepared(const Texture* t, PreparedTexture prepared);
+    // The bytes of the offers not taken yet.
+    std::size_t offeredBytes() const;
+    // The texture is on this renderer's GPU.
+    bool onGpu(const Texture* t) const;
     const Font* font() const { return font_.get(); }
 
     // Draws the list into the bound framebuffer of width x height pixels.
@@ -136,7 +143,8 @@ class GlRenderer {
     std::vector<MeshPlan> plans_;
     std::vector<ScissorPiece> covers_;
     std::vector<GlyphQuad> glyphs_;
-    std::vector<std::pair<const Texture*, PreparedTexture>> ahead_;
+    std::vector<std::pair<const Texture*, PreparedTexture>> ahead_;   // for the next frame
+    std::vector<std::pair<const Texture*, PreparedTexture>> offered_; // until first drawn
     Stats stats_;
 };
 

@@ -84,10 +84,20 @@ bool prepareTexture(const Texture& t, const TextureLimits& limits, PreparedTextu
                     bool coarserLevels) {
     out.levels.clear();
     out.firstLevel = 0;
+    std::vector<std::uint8_t> rgba;
+    if (!t.copyPixels(rgba)) return false;
+    return preparePixels(std::move(rgba), t.width, t.height, limits, out, skipLevels, coarserLevels);
+}
+
+bool preparePixels(std::vector<std::uint8_t> rgba, int width, int height, const TextureLimits& limits,
+                   PreparedTexture& out, int skipLevels, bool coarserLevels) {
+    out.levels.clear();
+    out.firstLevel = 0;
+    if (width <= 0 || height <= 0 || rgba.size() != size_t(width) * size_t(height) * 4) return false;
     PreparedTexture::Level base;
-    if (!t.copyPixels(base.rgba) || base.rgba.size() != size_t(t.width) * size_t(t.height) * 4) return false;
-    base.width = t.width;
-    base.height = t.height;
+    base.rgba = std::move(rgba);
+    base.width = width;
+    base.height = height;
     for (size_t i = 0; i + 3 < base.rgba.size(); i += 4) {
         const unsigned a = base.rgba[i + 3];
         for (size_t c = 0; c < 3; ++c)

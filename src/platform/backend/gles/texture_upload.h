@@ -42,5 +42,9 @@ void levelSize(int width, int height, int level, const TextureLimits& limits, in
 // the first level kept (for a texture drawn without mipmaps).
 bool prepareTexture(const Texture& t, const TextureLimits& limits, PreparedTexture& out, int skipLevels = 0,
                     bool coarserLevels = true);
+// The same from a picture's straight RGBA8 pixels (width * height * 4 bytes, bottom row first),
+// touching no texture; false when the size does not match.
+bool preparePixels(std::vector<std::uint8_t> rgba, int width, int height, const TextureLimits& limits,
+                   PreparedTexture& out, int skipLevels = 0, bool coarserLevels = true);
 
 } // namespace platform::gles

@@ -1,5 +1,7 @@
 #include "platform/backend/sdl/desktop_driver.h"
 
+#include "platform/backend/sdl/picture_preparer.h"
+
 #include "platform/audio/mixer.h"
 #include "platform/backend/gles/mesh_visibility.h"
 #include "platform/backend/gles/texture_detail.h"
@@ -42,15 +44,18 @@ int saneSide(int v, int fallback) {
 // The textures a draw list shows that are neither decoded nor on a GPU yet, each once with the
 // finest mip level it shows at that size of window and whether it is drawn with mipmaps, but
 // those of meshes wholly off screen (the renderer does not draw them).
+// With `offScreen`, the textures of the meshes wholly off screen instead, which may come on
+// screen later (the particles and the interface are always on screen).
 struct PictureToPrepare {
     const Texture* texture;
     int finest;
     bool mipmaps;
+    std::shared_ptr<const Texture> held; // the mesh's own reference, where there is one
 };
 std::vector<PictureToPrepare> picturesToPrepare(const DrawList& list, float width, float height,
-                                                const gles::TextureLimits& limits) {
+                                                const gles::TextureLimits& limits, bool offScreen = false) {
     std::vector<PictureToPrepare> out;
-    auto add = [&](const Texture* t, int finest, bool mipmaps) {
+    auto add = [&](const Texture* t, int finest, bool mipmaps, std::shared_ptr<const Texture> held = {}) {
         if (!t || t->gpu || t->decoded()) return;
         for (auto& p : out)
             if (p.texture == t) {
@@ -58,19 +63,20 @@ std::vector<PictureToPrepare> picturesToPrepare(const DrawList& list, float widt
                 p.mipmaps = p.mipmaps || mipmaps;
                 return;
             }
-        out.push_back({t, finest, mipmaps});
+        out.push_back({t, finest, mipmaps, std::move(held)});
     };
     const Mat4 viewProj = list.view.projection * list.view.view;
     auto mesh = [&](const MeshDraw& d) {
-        if (!gles::meshMayShow(d, viewProj)) return;
+        if (gles::meshMayShow(d, viewProj) == offScreen) return;
         const int finest = gles::finestLevelOfMesh(d, viewProj, {width, height}, limits);
         add(d.material->mainTexture.get(), finest,
-            gles::meshNeedsMipmaps(d, viewProj, {width, height}, limits, finest));
+            gles::meshNeedsMipmaps(d, viewProj, {width, height}, limits, finest), d.material->mainTexture);
     };
     for (const auto& d : list.opaque)
         mesh(d);
     for (const auto& d : list.transparentMeshes)
         mesh(d);
+    if (offScreen) return out;
     for (const auto& t : list.transparent)
         if (t.particles) add(t.particles->texture.get(), 0, true);
     for (const auto& u : list.ui)
@@ -78,6 +84,9 @@ std::vector<PictureToPrepare> picturesToPrepare(const DrawList& list, float widt
             add(u.texture, gles::finestLevelOfRect(*u.texture, u.rect.max - u.rect.min, limits), true);
     return out;
 }
+
+// What the pictures prepared ahead for objects off screen may hold at most, in bytes.
+constexpr std::size_t kOfferedBudget = std::size_t(24) << 20;
 
 bool showsText(const DrawList& list) {
     return std::any_of(list.ui.begin(), list.ui.end(),
@@ -205,7 +214,24 @@ bool DesktopDriver::open(std::string* reason, const std::function<bool()>& load)
     world_.input().setScreenSize(w, h);
 
     lastCounter_ = SDL_GetPerformanceCounter();
+    preparer_ = std::make_unique<PicturePreparer>();
     return true;
+}
+
+void DesktopDriver::prepareOffScreenPictures(int w, int h) {
+    if (!preparer_ || presented_ == 0) return; // the first frame has the processor to itself
+    for (PicturePreparer::Ready& r : preparer_->takeReady()) {
+        if (gl_->onGpu(r.texture.get())) continue; // it came on screen first
+        r.texture->learnAlpha(r.translucent);
+        gl_->offerPrepared(r.texture.get(), std::move(r.prepared));
+    }
+    // One at a time, and not past the budget: a picture that never shows holds its bytes.
+    if (preparer_->busy() || gl_->offeredBytes() >= kOfferedBudget) return;
+    for (PictureToPrepare& p : picturesToPrepare(list_, float(w), float(h), gl_->limits(), true))
+        if (p.held && !preparer_->asked(p.texture)) {
+            preparer_->want(std::move(p.held), gl_->limits(), p.finest, p.mipmaps);
+            return;
+        }
 }
 
 // The window, its GL context and the renderer; nothing of the world (another thread may be
@@ -429,6 +455,7 @@ bool DesktopDriver::frame(const Hooks& hooks) {
         gl_->setFont(loadGameFont(world_));
         fontLoaded_ = true;
     }
+    prepareOffScreenPictures(w, h);
     // One frame in flight: the last one is done drawing (it had this frame's step to do it in)
     // before the next goes in, so a GPU that falls behind does not pile up frames in memory.
     if (presented_ > 0) glFinish();

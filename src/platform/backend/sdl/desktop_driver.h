@@ -51,6 +51,8 @@ struct Texture;
 
 namespace platform::sdl {
 
+class PicturePreparer;
+
 class AudioDevice;
 
 struct DesktopOptions {
@@ -106,6 +108,8 @@ class DesktopDriver {
   private:
     void apply(const WindowAction& a);
     void pullSilently(float dt);
+    // Hands on what the preparer finished and gives it the next off-screen picture.
+    void prepareOffScreenPictures(int w, int h);
     void openSound();
     void startSoundWhenOpen();
     void pace();
@@ -121,8 +125,9 @@ class DesktopDriver {
     void* context_ = nullptr; // SDL_GLContext
     bool sdlVideo_ = false;
     std::unique_ptr<gles::GlRenderer> gl_;
-    std::unique_ptr<AudioDevice> audio_; // pulls the mixer once soundPulling_
-    std::jthread soundOpening_;          // opens audio_ off the frame loop
+    std::unique_ptr<PicturePreparer> preparer_; // pictures of objects still off screen
+    std::unique_ptr<AudioDevice> audio_;        // pulls the mixer once soundPulling_
+    std::jthread soundOpening_;                 // opens audio_ off the frame loop
     std::atomic<bool> soundOpened_{false};
     bool soundOk_ = false;
     std::string soundWhy_;

@@ -1,3 +1,4 @@
+#include "platform/backend/gles/texture_upload.h"
 #include "platform/backend/sdl/offscreen_renderer.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
@@ -205,6 +206,43 @@ TEST_F(Offscreen, APictureFirstDrawnLargeAveragesOutWhenItMovesAway) {
     EXPECT_EQ(shots->renderer()->stats().textureUploads, uploads + 1) << "uploaded again, once";
     render();
     EXPECT_EQ(shots->renderer()->stats().textureUploads, uploads + 1);
+}
+
+TEST_F(Offscreen, APictureOfferedAheadIsUploadedFromTheOfferWhenFirstDrawn) {
+    // A red picture offered as green: the green shows, so the offer was used, not the file.
+    const std::vector<std::uint8_t> red = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
+    std::vector<std::uint8_t> png;
+    stbi_write_png_to_func(
+        [](void* ctx, void* data, int size) {
+            auto* out = static_cast<std::vector<std::uint8_t>*>(ctx);
+            out->insert(out->end(), static_cast<std::uint8_t*>(data),
+                        static_cast<std::uint8_t*>(data) + size);
+        },
+        &png, 2, 2, 4, red.data(), 8);
+    auto tex = Texture::fromPng("red", png);
+    ASSERT_NE(tex, nullptr);
+    std::vector<std::uint8_t> green(red.size());
+    for (size_t i = 0; i < green.size(); i += 4)
+        green[i + 1] = green[i + 3] = 255;
+    gles::PreparedTexture offer;
+    ASSERT_TRUE(gles::preparePixels(green, 2, 2, shots->renderer()->limits(), offer));
+    gles::GlRenderer& gl = *shots->renderer();
+    gl.offerPrepared(tex.get(), std::move(offer));
+    EXPECT_GT(gl.offeredBytes(), 0u);
+
+    render(); // nothing draws it yet: the offer stays
+    EXPECT_GT(gl.offeredBytes(), 0u);
+    quad("offered", {0, 0, 10}, {2, 2, 1}, {1, 1, 1, 1}, tex);
+    render();
+    expectNear(at(screenOf({0, 0, 10})), {0, 255, 0}, 2, "the offered pixels");
+    EXPECT_EQ(gl.offeredBytes(), 0u) << "taken by the upload";
+    EXPECT_FALSE(tex->decoded());
+    EXPECT_TRUE(gl.onGpu(tex.get()));
+
+    gles::PreparedTexture late;
+    ASSERT_TRUE(gles::preparePixels(green, 2, 2, gl.limits(), late));
+    gl.offerPrepared(tex.get(), std::move(late));
+    EXPECT_EQ(gl.offeredBytes(), 0u) << "an offer for a texture on the GPU is not kept";
 }
 
 TEST_F(Offscreen, APictureThatCannotBeDecodedDrawsWhite) {
