@@ -275,7 +275,8 @@ bool DesktopDriver::openWindow(std::string& reason) {
             if (attempt > 0) SDL_Delay(50);
             again = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
         }
-        if (!again) return fail("no OpenGL ES 2 window: GLX: " + glx + "; then the display: " + SDL_GetError());
+        if (!again)
+            return fail("no OpenGL ES 2 window: GLX: " + glx + "; then the display: " + SDL_GetError());
         sdlVideo_ = true;
         if (!createWindow(flags))
             return fail("no OpenGL ES 2 window: GLX: " + glx + "; EGL: " + SDL_GetError());
