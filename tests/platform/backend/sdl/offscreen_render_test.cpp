@@ -8,9 +8,9 @@
 #include "platform/render/ui_image.h"
 #include "platform/render/ui_text.h"
 #include "platform/world.h"
+#include "png_bytes.h"
 
 #include <gtest/gtest.h>
-#include <stb/stb_image_write.h>
 
 #include <filesystem>
 #include <fstream>
@@ -208,22 +208,10 @@ TEST_F(Offscreen, APictureFirstDrawnLargeAveragesOutWhenItMovesAway) {
     EXPECT_EQ(shots->renderer()->stats().textureUploads, uploads + 1);
 }
 
-// A PNG file of w x h RGBA pixels, top row first.
-std::vector<std::uint8_t> pngOf(int w, int h, const std::uint8_t* rgba) {
-    std::vector<std::uint8_t> out;
-    stbi_write_png_to_func(
-        [](void* ctx, void* data, int size) {
-            auto* o = static_cast<std::vector<std::uint8_t>*>(ctx);
-            o->insert(o->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
-        },
-        &out, w, h, 4, rgba, w * 4);
-    return out;
-}
-
 TEST_F(Offscreen, APictureOfferedAheadIsUploadedFromTheOfferWhenFirstDrawn) {
     // A red picture offered as green: the green shows, so the offer was used, not the file.
     const std::vector<std::uint8_t> red = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
-    std::vector<std::uint8_t> png = pngOf(2, 2, red.data());
+    std::vector<std::uint8_t> png = pngBytes(2, 2, red.data());
     auto tex = Texture::fromPng("red", png);
     ASSERT_NE(tex, nullptr);
     std::vector<std::uint8_t> green(red.size());
@@ -252,9 +240,8 @@ TEST_F(Offscreen, APictureOfferedAheadIsUploadedFromTheOfferWhenFirstDrawn) {
 
 TEST_F(Offscreen, APictureThatCannotBeDecodedDrawsWhite) {
     // A PNG whose chunks are intact but whose image data is not.
-    std::vector<std::uint8_t> png;
     const std::uint8_t red[] = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
-    png = pngOf(2, 2, red);
+    std::vector<std::uint8_t> png = pngBytes(2, 2, red);
     ASSERT_NE(Texture::fromPng("fine", png), nullptr);
     const size_t idat = std::string(png.begin(), png.end()).find("IDAT");
     const size_t len = size_t(png[idat - 2]) << 8 | png[idat - 1];

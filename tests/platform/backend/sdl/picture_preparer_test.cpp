@@ -1,9 +1,9 @@
 // Pictures prepared on a thread of their own come out as the renderer would prepare them,
 // leave their texture as it was, and are asked for once.
 #include "platform/backend/sdl/picture_preparer.h"
+#include "png_bytes.h"
 
 #include <gtest/gtest.h>
-#include <stb/stb_image_write.h>
 
 #include <chrono>
 #include <thread>
@@ -11,17 +11,6 @@
 using namespace platform;
 
 namespace {
-
-std::vector<std::uint8_t> png(int w, int h, const std::vector<std::uint8_t>& rgba) {
-    std::vector<std::uint8_t> out;
-    stbi_write_png_to_func(
-        [](void* ctx, void* data, int size) {
-            auto* o = static_cast<std::vector<std::uint8_t>*>(ctx);
-            o->insert(o->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
-        },
-        &out, w, h, 4, rgba.data(), w * 4);
-    return out;
-}
 
 // A picture 8 x 4 with a soft edge: half its pixels translucent.
 std::vector<std::uint8_t> softPicture() {
@@ -42,7 +31,7 @@ std::vector<sdl::PicturePreparer::Ready> settle(sdl::PicturePreparer& p) {
 }
 
 TEST(PicturePreparer, PreparesAsTheRendererWouldAndLeavesTheTextureAsItWas) {
-    const auto file = png(8, 4, softPicture());
+    const auto file = pngBytes(8, 4, softPicture().data());
     std::shared_ptr<const Texture> asked = Texture::fromPng("soft", file);
     const auto same = Texture::fromPng("soft", file);
     ASSERT_TRUE(asked && same);
@@ -73,7 +62,7 @@ TEST(PicturePreparer, PreparesAsTheRendererWouldAndLeavesTheTextureAsItWas) {
 }
 
 TEST(PicturePreparer, OnlyAPictureWithAFileIsPrepared) {
-    auto file = png(8, 4, softPicture());
+    auto file = pngBytes(8, 4, softPicture().data());
     std::shared_ptr<const Texture> fine = Texture::fromPng("fine", file);
     // A texture made in code has no file to decode: its pixels are at hand already.
     std::vector<std::uint8_t> px(4 * 4, 255);
