@@ -24,6 +24,7 @@
 #include <ctime>
 #include <exception>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -41,11 +42,11 @@ int saneSide(int v, int fallback) {
     return v >= 200 && v <= 16384 ? v : fallback;
 }
 
-// The textures a draw list shows that are neither decoded nor on a GPU yet, each once with the
-// finest mip level it shows at that size of window and whether it is drawn with mipmaps, but
-// those of meshes wholly off screen (the renderer does not draw them).
-// With `offScreen`, the textures of the meshes wholly off screen instead, which may come on
-// screen later (the particles and the interface are always on screen).
+// The textures a draw list shows that are neither decoded nor on a GPU yet (nor left out by
+// `skip`), each once with the finest mip level it shows at that size of window and whether it
+// is drawn with mipmaps, but those of meshes wholly off screen (the renderer does not draw
+// them). With `offScreen`, the textures of those meshes instead, which may come on screen
+// later (the particles and the interface are always on screen).
 struct PictureToPrepare {
     const Texture* texture;
     int finest;
@@ -53,10 +54,11 @@ struct PictureToPrepare {
     std::shared_ptr<const Texture> held; // the mesh's own reference, where there is one
 };
 std::vector<PictureToPrepare> picturesToPrepare(const DrawList& list, float width, float height,
-                                                const gles::TextureLimits& limits, bool offScreen = false) {
+                                                const gles::TextureLimits& limits, bool offScreen = false,
+                                                const std::function<bool(const Texture*)>& skip = {}) {
     std::vector<PictureToPrepare> out;
+    auto wanted = [&](const Texture* t) { return t && !t->gpu && !t->decoded() && !(skip && skip(t)); };
     auto add = [&](const Texture* t, int finest, bool mipmaps, std::shared_ptr<const Texture> held = {}) {
-        if (!t || t->gpu || t->decoded()) return;
         for (auto& p : out)
             if (p.texture == t) {
                 p.finest = std::min(p.finest, finest);
@@ -67,7 +69,7 @@ std::vector<PictureToPrepare> picturesToPrepare(const DrawList& list, float widt
     };
     const Mat4 viewProj = list.view.projection * list.view.view;
     auto mesh = [&](const MeshDraw& d) {
-        if (gles::meshMayShow(d, viewProj) == offScreen) return;
+        if (!wanted(d.material->mainTexture.get()) || gles::meshMayShow(d, viewProj) == offScreen) return;
         const int finest = gles::finestLevelOfMesh(d, viewProj, {width, height}, limits);
         add(d.material->mainTexture.get(), finest,
             gles::meshNeedsMipmaps(d, viewProj, {width, height}, limits, finest), d.material->mainTexture);
@@ -78,9 +80,9 @@ std::vector<PictureToPrepare> picturesToPrepare(const DrawList& list, float widt
         mesh(d);
     if (offScreen) return out;
     for (const auto& t : list.transparent)
-        if (t.particles) add(t.particles->texture.get(), 0, true);
+        if (t.particles && wanted(t.particles->texture.get())) add(t.particles->texture.get(), 0, true);
     for (const auto& u : list.ui)
-        if (u.texture)
+        if (wanted(u.texture))
             add(u.texture, gles::finestLevelOfRect(*u.texture, u.rect.max - u.rect.min, limits), true);
     return out;
 }
@@ -227,8 +229,9 @@ void DesktopDriver::prepareOffScreenPictures(int w, int h) {
     }
     // One at a time, and not past the budget: a picture that never shows holds its bytes.
     if (preparer_->busy() || gl_->offeredBytes() >= kOfferedBudget) return;
-    for (PictureToPrepare& p : picturesToPrepare(list_, float(w), float(h), gl_->limits(), true))
-        if (p.held && !preparer_->asked(p.texture)) {
+    const auto asked = [this](const Texture* t) { return preparer_->asked(t); };
+    for (PictureToPrepare& p : picturesToPrepare(list_, float(w), float(h), gl_->limits(), true, asked))
+        if (p.held) {
             preparer_->want(std::move(p.held), gl_->limits(), p.finest, p.mipmaps);
             return;
         }
