@@ -34,10 +34,10 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
  and then the train stops at a coloured station or the child picks a ticket.
  Everything is spoken in English, Swedish, Finnish, French, Polish, Danish and
  Norwegian.")
-# The libraries the program links (found by dpkg-shlibdeps), EGL (which SDL loads at run
-# time), the font of its labels, and Mesa's OpenGL ES driver, which also draws without a
-# graphics card.
+# The libraries the program links (found by dpkg-shlibdeps), SDL 2 (which the program loads
+# when it opens its window), EGL (which SDL loads at run time), the font of its labels, and
+# Mesa's OpenGL ES driver, which also draws without a graphics card.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libegl1, fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0 (>= 2.0.5), libegl1, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri")
 include(CPack)

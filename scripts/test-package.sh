@@ -65,6 +65,9 @@ game=$root/usr/bin/trainspin
 check "the installed game plays headless" play "$game" --headless --demo --until 6 --shot "5:$work/shot.png"
 check "it takes the screenshot" test "$(stat -c %s "$work/shot.png" 2>/dev/null || echo 0)" -gt 10000
 check "it prints only its own lines" only_own_lines "$work/out" "$work/err"
+# SDL and the fifty libraries it links are loaded for a window, not for a headless run.
+check "a headless run loads no SDL" play LD_DEBUG=files "$game" --headless --until 1
+check "(none named by the loader)" fails grep -q "libSDL2" "$work/err"
 
 cp "$game" "$work/lone/"
 check "a program without its assets fails" fails play "$work/lone/trainspin" --headless --until 1

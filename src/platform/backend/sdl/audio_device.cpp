@@ -1,9 +1,10 @@
 #include "platform/backend/sdl/audio_device.h"
 
 #include "platform/audio/mixer.h"
+#include "platform/backend/sdl/sdl_library.h"
 
-#include <SDL2/SDL.h>
 #include <alsa/asoundlib.h>
+#include <dlfcn.h>
 
 namespace platform::sdl {
 
@@ -11,8 +12,18 @@ namespace {
 
 // ALSA writes lines of its own on stderr for each device it tries and cannot open (a dozen on
 // a machine without a sound card). SDL reports the outcome, which the game logs once; the
-// library's lines are dropped. SDL loads the same libasound, so the handler applies to it.
+// library's lines are dropped. There is one libasound in a process: the handler set here is
+// the one SDL's ALSA driver meets.
 void dropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+void quietAlsa() {
+    // Kept open: the handler must outlive the devices SDL opens through it.
+    static void* const alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa) return; // SDL reaches the sound card some other way here
+    if (auto set = reinterpret_cast<decltype(&snd_lib_error_set_handler)>(
+            ::dlsym(alsa, "snd_lib_error_set_handler")))
+        set(&dropAlsaMessage);
+}
 
 } // namespace
 
@@ -23,10 +34,15 @@ void AudioDevice::pull(void* self, std::uint8_t* stream, int bytes) {
 
 bool AudioDevice::open(std::string* reason, bool startPulling) {
     if (device_) return true;
-    snd_lib_error_set_handler(&dropAlsaMessage);
-    if (!SDL_WasInit(SDL_INIT_AUDIO)) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            if (reason) *reason = std::string("no audio driver: ") + SDL_GetError();
+    std::string missing;
+    if (!SdlLibrary::load(&missing)) {
+        if (reason) *reason = "no audio driver: " + missing;
+        return false;
+    }
+    quietAlsa();
+    if (!sdl().SDL_WasInit(SDL_INIT_AUDIO)) {
+        if (sdl().SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            if (reason) *reason = std::string("no audio driver: ") + sdl().SDL_GetError();
             return false;
         }
         sdlAudio_ = true;
@@ -40,10 +56,10 @@ bool AudioDevice::open(std::string* reason, bool startPulling) {
     want.userdata = this;
     SDL_AudioSpec have{};
     // No changes allowed: SDL converts to whatever the hardware takes.
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    device_ = sdl().SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (!device_) {
-        if (reason) *reason = std::string("no audio device: ") + SDL_GetError();
-        if (sdlAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (reason) *reason = std::string("no audio device: ") + sdl().SDL_GetError();
+        if (sdlAudio_) sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
         sdlAudio_ = false;
         return false;
     }
@@ -53,13 +69,13 @@ bool AudioDevice::open(std::string* reason, bool startPulling) {
 }
 
 void AudioDevice::start() {
-    if (device_) SDL_PauseAudioDevice(device_, 0);
+    if (device_) sdl().SDL_PauseAudioDevice(device_, 0);
 }
 
 void AudioDevice::close() {
-    if (device_) SDL_CloseAudioDevice(device_);
+    if (device_) sdl().SDL_CloseAudioDevice(device_);
     device_ = 0;
-    if (sdlAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (sdlAudio_) sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
     sdlAudio_ = false;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/backend/gles/mesh_visibility.h"
 #include "platform/backend/gles/texture_detail.h"
 #include "platform/backend/sdl/audio_device.h"
+#include "platform/backend/sdl/sdl_library.h"
 #include "platform/input/input.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/texture.h"
@@ -13,7 +14,6 @@
 #include "platform/world.h"
 
 #include <GLES2/gl2.h>
-#include <SDL2/SDL.h>
 #include <stb/stb_image.h>
 
 #include <algorithm>
@@ -121,12 +121,12 @@ DesktopDriver::~DesktopDriver() {
     if (soundOpening_.joinable()) soundOpening_.join();
     audio_.reset();
     if (context_) {
-        SDL_GL_MakeCurrent(sdlWindow(window_), context_);
+        sdl().SDL_GL_MakeCurrent(sdlWindow(window_), context_);
         gl_.reset();
-        SDL_GL_DeleteContext(context_);
+        sdl().SDL_GL_DeleteContext(context_);
     }
-    if (window_) SDL_DestroyWindow(sdlWindow(window_));
-    if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (window_) sdl().SDL_DestroyWindow(sdlWindow(window_));
+    if (sdlVideo_) sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 bool DesktopDriver::open(std::string* reason, const std::function<bool()>& load) {
@@ -211,11 +211,11 @@ bool DesktopDriver::open(std::string* reason, const std::function<bool()>& load)
     muteIcon_ = loadTexture(world_, "Textures/ui_muted");
 
     int w = 0, h = 0;
-    SDL_GetWindowSize(sdlWindow(window_), &w, &h);
+    sdl().SDL_GetWindowSize(sdlWindow(window_), &w, &h);
     events_.setWindowSize(w, h);
     world_.input().setScreenSize(w, h);
 
-    lastCounter_ = SDL_GetPerformanceCounter();
+    lastCounter_ = sdl().SDL_GetPerformanceCounter();
     preparer_ = std::make_unique<PicturePreparer>();
     return true;
 }
@@ -244,19 +244,22 @@ bool DesktopDriver::openWindow(std::string& reason) {
         reason = std::move(why);
         return false;
     };
+    std::string missing;
+    if (!SdlLibrary::load(&missing)) return fail("no window: " + missing);
     // Without XDG_RUNTIME_DIR no Wayland display can be reached, and trying prints a line of
     // libwayland's own on stderr: then only X11 is left.
-    if (!SDL_GetHint(SDL_HINT_VIDEODRIVER) && !std::getenv("WAYLAND_DISPLAY") &&
+    if (!sdl().SDL_GetHint(SDL_HINT_VIDEODRIVER) && !std::getenv("WAYLAND_DISPLAY") &&
         !std::getenv("XDG_RUNTIME_DIR")) {
         if (!std::getenv("DISPLAY")) return fail("no display (set DISPLAY or WAYLAND_DISPLAY)");
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+        sdl().SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("no display: ") + SDL_GetError());
+    if (sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return fail(std::string("no display: ") + sdl().SDL_GetError());
     sdlVideo_ = true;
     // Without a display SDL falls back to a driver that shows nothing; a window there is no
     // window at all, unless that driver was asked for (tests do).
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const char* driver = sdl().SDL_GetCurrentVideoDriver();
+    const char* asked = sdl().SDL_GetHint(SDL_HINT_VIDEODRIVER);
     if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
         !(asked && std::strstr(asked, driver)))
         return fail("no display (set DISPLAY or WAYLAND_DISPLAY)");
@@ -264,34 +267,34 @@ bool DesktopDriver::openWindow(std::string& reason) {
     std::uint32_t flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (!createWindow(flags) && driver && std::strcmp(driver, "x11") == 0 &&
-        !SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE)) {
+        !sdl().SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE)) {
         // Some X servers offer GLES contexts through GLX and then fail to make one, where
         // EGL on the same display works. SDL reads the hint when it loads the GL library.
-        const std::string glx = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        const std::string glx = sdl().SDL_GetError();
+        sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
         sdlVideo_ = false;
-        SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, "1", SDL_HINT_OVERRIDE);
+        sdl().SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, "1", SDL_HINT_OVERRIDE);
         // Reaching the display again right after letting it go fails now and then ("x11 not
         // available"), more often on a busy machine: a few tries, a moment apart.
         bool again = false;
         for (int attempt = 0; attempt < 5 && !again; ++attempt) {
-            if (attempt > 0) SDL_Delay(50);
-            again = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+            if (attempt > 0) sdl().SDL_Delay(50);
+            again = sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
         }
         if (!again)
-            return fail("no OpenGL ES 2 window: GLX: " + glx + "; then the display: " + SDL_GetError());
+            return fail("no OpenGL ES 2 window: GLX: " + glx + "; then the display: " + sdl().SDL_GetError());
         sdlVideo_ = true;
         if (!createWindow(flags))
-            return fail("no OpenGL ES 2 window: GLX: " + glx + "; EGL: " + SDL_GetError());
+            return fail("no OpenGL ES 2 window: GLX: " + glx + "; EGL: " + sdl().SDL_GetError());
     }
-    if (!window_ || !context_) return fail(std::string("no OpenGL ES 2 window: ") + SDL_GetError());
+    if (!window_ || !context_) return fail(std::string("no OpenGL ES 2 window: ") + sdl().SDL_GetError());
     fullscreen_ = options_.fullscreen;
-    SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0);
+    sdl().SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0);
     int fps = options_.maxFps;
     if (fps <= 0) {
         SDL_DisplayMode mode{};
-        const int display = SDL_GetWindowDisplayIndex(sdlWindow(window_));
-        fps = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
+        const int display = sdl().SDL_GetWindowDisplayIndex(sdlWindow(window_));
+        fps = display >= 0 && sdl().SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
                   ? mode.refresh_rate
                   : 60;
     }
@@ -305,18 +308,18 @@ bool DesktopDriver::openWindow(std::string& reason) {
 
 bool DesktopDriver::createWindow(std::uint32_t flags) {
     for (int depthBits : {24, 16}) {
-        SDL_GL_ResetAttributes();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBits);
-        window_ = SDL_CreateWindow(options_.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   windowedWidth_, windowedHeight_, flags);
+        sdl().SDL_GL_ResetAttributes();
+        sdl().SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        sdl().SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        sdl().SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        sdl().SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        sdl().SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBits);
+        window_ = sdl().SDL_CreateWindow(options_.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                         windowedWidth_, windowedHeight_, flags);
         if (window_) {
-            context_ = SDL_GL_CreateContext(sdlWindow(window_));
+            context_ = sdl().SDL_GL_CreateContext(sdlWindow(window_));
             if (context_) return true;
-            SDL_DestroyWindow(sdlWindow(window_));
+            sdl().SDL_DestroyWindow(sdlWindow(window_));
             window_ = nullptr;
         }
     }
@@ -330,9 +333,9 @@ void DesktopDriver::setWindowIcon() {
     stbi_uc* pixels = stbi_load(file->c_str(), &w, &h, &channels, 4);
     if (!pixels) return;
     if (SDL_Surface* icon =
-            SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32)) {
-        SDL_SetWindowIcon(sdlWindow(window_), icon);
-        SDL_FreeSurface(icon);
+            sdl().SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32)) {
+        sdl().SDL_SetWindowIcon(sdlWindow(window_), icon);
+        sdl().SDL_FreeSurface(icon);
     }
     stbi_image_free(pixels);
 }
@@ -350,7 +353,7 @@ void DesktopDriver::addMuteIcon(int w, int h) {
 }
 
 void DesktopDriver::drawableSize(int& w, int& h) const {
-    SDL_GL_GetDrawableSize(sdlWindow(window_), &w, &h);
+    sdl().SDL_GL_GetDrawableSize(sdlWindow(window_), &w, &h);
     w = std::max(w, 1);
     h = std::max(h, 1);
 }
@@ -359,7 +362,7 @@ void DesktopDriver::apply(const WindowAction& a) {
     if (a.quit) quitting_ = true;
     if (a.toggleFullscreen || (a.leaveFullscreen && fullscreen_)) {
         fullscreen_ = !fullscreen_;
-        SDL_SetWindowFullscreen(sdlWindow(window_), fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        sdl().SDL_SetWindowFullscreen(sdlWindow(window_), fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     }
     if (a.toggleMute) {
         muted_ = !muted_;
@@ -376,9 +379,9 @@ void DesktopDriver::apply(const WindowAction& a) {
     if (a.restored && minimised_) {
         minimised_ = false;
         world_.mixer().setPaused(false);
-        lastCounter_ = SDL_GetPerformanceCounter(); // the time away is not game time
+        lastCounter_ = sdl().SDL_GetPerformanceCounter(); // the time away is not game time
     }
-    if (a.resized && !fullscreen_ && !(SDL_GetWindowFlags(sdlWindow(window_)) & SDL_WINDOW_MAXIMIZED)) {
+    if (a.resized && !fullscreen_ && !(sdl().SDL_GetWindowFlags(sdlWindow(window_)) & SDL_WINDOW_MAXIMIZED)) {
         windowedWidth_ = events_.windowWidth();
         windowedHeight_ = events_.windowHeight();
     }
@@ -425,22 +428,22 @@ void DesktopDriver::pullSilently(float dt) {
 bool DesktopDriver::frame(const Hooks& hooks) {
     if (!window_ || quitting_ || !loaded_) return false;
     Input& input = world_.input();
-    input.beginFrame(EventTranslator::seconds(SDL_GetTicks()));
+    input.beginFrame(EventTranslator::seconds(sdl().SDL_GetTicks()));
     SDL_Event e;
-    while (SDL_PollEvent(&e))
+    while (sdl().SDL_PollEvent(&e))
         apply(events_.translate(e, input));
     if (quitting_) return false;
 
     if (minimised_) {
         // Nothing to show and no game time passes; wait for the window to come back.
-        if (SDL_WaitEventTimeout(&e, 100)) {
+        if (sdl().SDL_WaitEventTimeout(&e, 100)) {
             apply(events_.translate(e, input));
         }
         return !quitting_;
     }
 
-    const std::uint64_t now = SDL_GetPerformanceCounter();
-    const double elapsed = double(now - lastCounter_) / double(SDL_GetPerformanceFrequency());
+    const std::uint64_t now = sdl().SDL_GetPerformanceCounter();
+    const double elapsed = double(now - lastCounter_) / double(sdl().SDL_GetPerformanceFrequency());
     lastCounter_ = now;
     // The first frame is one frame long, not the time it took to open the window.
     const float dt = float(std::clamp(presented_ == 0 ? frameSeconds_ : elapsed, 0.0, double(kMaxFrameStep)));
@@ -464,7 +467,7 @@ bool DesktopDriver::frame(const Hooks& hooks) {
     // before the next goes in, so a GPU that falls behind does not pile up frames in memory.
     if (presented_ > 0) glFinish();
     gl_->render(list_, w, h);
-    SDL_GL_SwapWindow(sdlWindow(window_));
+    sdl().SDL_GL_SwapWindow(sdlWindow(window_));
     // A window's swap hands the frame to the GPU; an offscreen surface's swap does nothing,
     // and a software GL then keeps every frame's commands queued (tens of megabytes) until
     // its queue is full. The flush hands each frame over as it is done, wherever it shows.
@@ -488,10 +491,10 @@ void DesktopDriver::pace() {
     // Where vsync does not hold the swap back (switched off, or a display without it), the
     // loop waits out the rest of the frame itself rather than spin the CPU.
     if (frameSeconds_ <= 0) return;
-    const double freq = double(SDL_GetPerformanceFrequency());
-    const double spent = double(SDL_GetPerformanceCounter() - lastCounter_) / freq;
+    const double freq = double(sdl().SDL_GetPerformanceFrequency());
+    const double spent = double(sdl().SDL_GetPerformanceCounter() - lastCounter_) / freq;
     const double left = frameSeconds_ - spent;
-    if (left > 0.001) SDL_Delay(std::uint32_t(left * 1000));
+    if (left > 0.001) sdl().SDL_Delay(std::uint32_t(left * 1000));
 }
 
 void DesktopDriver::shutdown() {

@@ -1,11 +1,12 @@
 #include "platform/backend/sdl/offscreen_renderer.h"
 
+#include "platform/backend/sdl/sdl_library.h"
+
 #include "platform/render/view.h"
 #include "platform/world.h"
 
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
-#include <SDL2/SDL.h>
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
@@ -21,13 +22,13 @@ OffscreenRenderer::OffscreenRenderer() = default;
 
 OffscreenRenderer::~OffscreenRenderer() {
     if (context_) {
-        SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), context_);
+        sdl().SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), context_);
         gl_.reset();
         releaseTarget();
-        SDL_GL_DeleteContext(context_);
+        sdl().SDL_GL_DeleteContext(context_);
     }
-    if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
-    if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (window_) sdl().SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
+    if (sdlVideo_) sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 bool OffscreenRenderer::fail(std::string why, std::string* reason) {
@@ -39,22 +40,25 @@ bool OffscreenRenderer::fail(std::string why, std::string* reason) {
 bool OffscreenRenderer::init(std::string* reason) {
     if (tried_) return ready_ || fail(failure_, reason);
     tried_ = true;
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+    std::string missing;
+    if (!SdlLibrary::load(&missing)) return fail("no offscreen rendering: " + missing, reason);
+    if (!sdl().SDL_WasInit(SDL_INIT_VIDEO)) {
         // A headless run keeps its own Ctrl-C; the offscreen driver needs no display.
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        sdl().SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        sdl().SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        return fail(std::string("no video driver for offscreen rendering: ") + SDL_GetError(), reason);
+    if (sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return fail(std::string("no video driver for offscreen rendering: ") + sdl().SDL_GetError(), reason);
     sdlVideo_ = true;
-    SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    window_ = SDL_CreateWindow("trainspin offscreen", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (!window_) return fail(std::string("no OpenGL ES surface: ") + SDL_GetError(), reason);
-    context_ = SDL_GL_CreateContext(static_cast<SDL_Window*>(window_));
-    if (!context_) return fail(std::string("no OpenGL ES 2 context: ") + SDL_GetError(), reason);
+    sdl().SDL_GL_ResetAttributes();
+    sdl().SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    sdl().SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    sdl().SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    window_ =
+        sdl().SDL_CreateWindow("trainspin offscreen", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!window_) return fail(std::string("no OpenGL ES surface: ") + sdl().SDL_GetError(), reason);
+    context_ = sdl().SDL_GL_CreateContext(static_cast<SDL_Window*>(window_));
+    if (!context_) return fail(std::string("no OpenGL ES 2 context: ") + sdl().SDL_GetError(), reason);
     gl_ = std::make_unique<gles::GlRenderer>();
     std::string why;
     if (!gl_->init(why)) {
@@ -110,7 +114,7 @@ bool OffscreenRenderer::draw(World& world, int width, int height, std::string* r
             *reason = "picture size out of range: " + std::to_string(width) + "x" + std::to_string(height);
         return false;
     }
-    SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), context_);
+    sdl().SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), context_);
     if (!resizeTarget(width, height)) {
         if (reason)
             *reason = "no offscreen framebuffer of " + std::to_string(width) + "x" + std::to_string(height);
