@@ -20,19 +20,44 @@ bool Assets::safePath(std::string_view p) {
     return true;
 }
 
+void Assets::setRoot(fs::path root) {
+    root_ = std::move(root);
+    std::error_code ec;
+    realRoot_ = root_.empty() ? fs::path() : fs::weakly_canonical(root_, ec);
+    if (ec) realRoot_.clear();
+}
+
+namespace {
+
+// Whether a folder or the file on the way from the root to `relative` is a symbolic link.
+bool throughLink(const fs::path& root, const fs::path& relative) {
+    fs::path at = root;
+    for (const fs::path& part : relative) {
+        at /= part;
+        std::error_code ec;
+        const fs::file_status s = fs::symlink_status(at, ec);
+        if (ec || fs::is_symlink(s)) return true;
+    }
+    return false;
+}
+
+} // namespace
+
 std::optional<fs::path> Assets::resolve(std::string_view assetPath,
                                         std::initializer_list<std::string_view> extensions) const {
-    if (root_.empty() || !safePath(assetPath)) return std::nullopt;
+    if (realRoot_.empty() || !safePath(assetPath)) return std::nullopt;
     std::error_code ec;
-    const fs::path root = fs::weakly_canonical(root_, ec);
-    if (ec) return std::nullopt;
     for (auto ext : extensions) {
-        fs::path candidate = root / (std::string(assetPath) + std::string(ext));
+        const fs::path relative = std::string(assetPath) + std::string(ext);
+        fs::path candidate = realRoot_ / relative;
         if (!fs::is_regular_file(candidate, ec)) continue;
-        // A symbolic link inside the folder must not lead out of it either.
+        // Without a link on the way the path is already the file's own (the root's links are
+        // followed, and a safe path has no "." or ".."); a link inside the folder must not lead
+        // out of it.
+        if (!throughLink(realRoot_, relative)) return candidate;
         const fs::path real = fs::canonical(candidate, ec);
         if (ec) continue;
-        auto rel = real.lexically_relative(root);
+        auto rel = real.lexically_relative(realRoot_);
         if (rel.empty() || *rel.begin() == "..") continue;
         return real;
     }

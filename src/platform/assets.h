@@ -15,10 +15,10 @@ namespace platform {
 class Assets {
   public:
     Assets() = default;
-    explicit Assets(std::filesystem::path root) : root_(std::move(root)) {}
+    explicit Assets(std::filesystem::path root) { setRoot(std::move(root)); }
 
     const std::filesystem::path& root() const { return root_; }
-    void setRoot(std::filesystem::path root) { root_ = std::move(root); }
+    void setRoot(std::filesystem::path root);
 
     // The file of an asset path with the first extension that exists (".wav", ".png", ...).
     std::optional<std::filesystem::path> resolve(std::string_view assetPath,
@@ -33,6 +33,7 @@ class Assets {
 
   private:
     std::filesystem::path root_;
+    std::filesystem::path realRoot_; // root_ with its links followed, once; empty if that failed
     std::function<void(std::string_view)> onMiss_;
 };
 

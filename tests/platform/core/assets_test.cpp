@@ -19,9 +19,20 @@ TEST(Assets, ResolvesByPathWithoutExtensionAndNeverLeavesTheFolder) {
     std::ofstream(base / "assets" / "audio" / "ENG" / "eng_welcome.wav") << "x";
     std::ofstream(base / "secret.wav") << "x";
     fs::create_symlink(base / "secret.wav", base / "assets" / "audio" / "link.wav");
-    Assets a(base / "assets");
+    // Links that stay inside are followed; a linked folder that leads out is not.
+    fs::create_symlink(base / "assets" / "audio" / "ENG" / "eng_welcome.wav",
+                       base / "assets" / "audio" / "inside.wav");
+    fs::create_directory_symlink(base / "assets" / "audio" / "ENG", base / "assets" / "english");
+    fs::create_directory_symlink(base, base / "assets" / "up");
+    // The root itself may be reached through a link.
+    fs::create_directory_symlink(base / "assets", base / "linked-root");
+    Assets a(base / "linked-root");
 
-    EXPECT_TRUE(a.resolve("audio/ENG/eng_welcome", {".ogg", ".wav"}).has_value());
+    const fs::path real = fs::canonical(base / "assets" / "audio" / "ENG" / "eng_welcome.wav");
+    EXPECT_EQ(a.resolve("audio/ENG/eng_welcome", {".ogg", ".wav"}), real);
+    EXPECT_EQ(a.resolve("audio/inside", {".wav"}), real);
+    EXPECT_EQ(a.resolve("english/eng_welcome", {".wav"}), real);
+    EXPECT_FALSE(a.resolve("up/secret", {".wav"}).has_value());
     EXPECT_FALSE(a.resolve("audio/ENG/eng_missing", {".wav"}).has_value());
     for (const char* bad : {"../secret", "audio/../../secret", "/etc/passwd", "", "audio//ENG/eng_welcome",
                             "./audio/ENG/eng_welcome", "audio\\ENG\\eng_welcome", "audio/link"})
