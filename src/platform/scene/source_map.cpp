@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <tuple>
 
 namespace platform {
 
@@ -10,30 +11,26 @@ namespace {
 constexpr int kMaxDepth = 200;
 }
 
-struct SourceDocument::Node {
-    std::size_t offset = 0;
-    std::vector<std::string> keys; // an object's members, in file order
-    std::vector<std::size_t> keyOffsets;
-    std::vector<Node> values;
-    std::vector<Node> elements; // an array's
-};
-
 namespace {
 
-// Walks text that the JSON parser has already accepted, noting where each value and key starts.
-// It reads every character through at(), which gives '\0' past the end, and skips comments and
-// whitespace exactly as the parser does; should the two still disagree, it stops with a syntax
-// error rather than read on.
+// Walks text that the JSON parser has already accepted, noting where each value of the parsed
+// document and each key starts as it goes. It reads every character through at(), which gives
+// '\0' past the end, and skips comments and whitespace exactly as the parser does; should the
+// two still disagree, it stops with a syntax error rather than read on.
 class Scanner {
   public:
-    explicit Scanner(const std::string& text, const std::function<Position(std::size_t)>& pos)
-        : s_(text), pos_(pos) {
+    Scanner(const std::string& text, const std::function<Position(std::size_t)>& pos,
+            const std::function<void(const nlohmann::json&, std::size_t)>& noteValue,
+            const std::function<void(const nlohmann::json&, const std::string&, std::size_t)>& noteKey)
+        : s_(text), pos_(pos), noteValue_(noteValue), noteKey_(noteKey) {
         if (s_.rfind("\xEF\xBB\xBF", 0) == 0) i_ = 3; // a byte order mark, which the parser skips too
     }
 
-    template <class Node> void value(Node& node, int depth) {
+    // The text's value at the scanner's place, which the parser made into `parsed` (null where
+    // the parser kept none: the earlier of two equal keys, which is refused anyway).
+    void value(const nlohmann::json* parsed, int depth) {
         skip();
-        node.offset = i_;
+        if (parsed) noteValue_(*parsed, i_);
         if (depth > kMaxDepth) throw SourceSyntaxError(pos_(i_), "values nested too deeply");
         const char c = at(i_);
         if (c == '{') {
@@ -43,18 +40,24 @@ class Scanner {
                 ++i_;
                 return;
             }
+            std::vector<std::string> keys; // this object's, to find one given twice
             for (;;) {
                 skip();
                 const std::size_t keyAt = i_;
                 std::string key = string();
-                for (const auto& k : node.keys)
+                for (const auto& k : keys)
                     if (k == key) throw SourceSyntaxError(pos_(keyAt), "duplicate key " + quoted(key));
                 skip();
                 expect(':');
-                node.keys.push_back(std::move(key));
-                node.keyOffsets.push_back(keyAt);
-                node.values.emplace_back();
-                value(node.values.back(), depth + 1);
+                const nlohmann::json* member = nullptr;
+                if (parsed && parsed->is_object()) {
+                    if (auto it = parsed->find(key); it != parsed->end()) {
+                        noteKey_(*parsed, it.key(), keyAt);
+                        member = &*it;
+                    }
+                }
+                keys.push_back(std::move(key));
+                value(member, depth + 1);
                 skip();
                 if (next(',', '}') == '}') return;
             }
@@ -65,9 +68,9 @@ class Scanner {
                 ++i_;
                 return;
             }
-            for (;;) {
-                node.elements.emplace_back();
-                value(node.elements.back(), depth + 1);
+            for (std::size_t n = 0;; ++n) {
+                const bool inside = parsed && parsed->is_array() && n < parsed->size();
+                value(inside ? &(*parsed)[n] : nullptr, depth + 1);
                 skip();
                 if (next(',', ']') == ']') return;
             }
@@ -147,6 +150,8 @@ class Scanner {
 
     const std::string& s_;
     const std::function<Position(std::size_t)>& pos_;
+    const std::function<void(const nlohmann::json&, std::size_t)>& noteValue_;
+    const std::function<void(const nlohmann::json&, const std::string&, std::size_t)>& noteKey_;
     std::size_t i_ = 0;
 };
 
@@ -206,26 +211,22 @@ SourceDocument SourceDocument::parse(std::string text) {
                                   /*ignore_comments=*/true);
         throw SourceSyntaxError(doc.positionAt(finder.at), plainMessage(e.what()));
     }
-    Node top;
-    std::function<Position(std::size_t)> pos = [&doc](std::size_t o) { return doc.positionAt(o); };
-    Scanner(doc.text_, pos).value(top, 0);
-    doc.index(*doc.root_, top);
+    const std::function<Position(std::size_t)> pos = [&doc](std::size_t o) { return doc.positionAt(o); };
+    const std::function<void(const nlohmann::json&, std::size_t)> noteValue = [&doc](const nlohmann::json& v,
+                                                                                     std::size_t o) {
+        doc.values_.push_back({&v, o});
+    };
+    const std::function<void(const nlohmann::json&, const std::string&, std::size_t)> noteKey =
+        [&doc](const nlohmann::json& object, const std::string& key, std::size_t o) {
+            doc.keys_.push_back({&object, key, o});
+        };
+    Scanner(doc.text_, pos, noteValue, noteKey).value(doc.root_.get(), 0);
+    std::sort(doc.values_.begin(), doc.values_.end(),
+              [](const ValueAt& a, const ValueAt& b) { return a.value < b.value; });
+    std::sort(doc.keys_.begin(), doc.keys_.end(), [](const KeyAt& a, const KeyAt& b) {
+        return std::tie(a.object, a.key) < std::tie(b.object, b.key);
+    });
     return doc;
-}
-
-void SourceDocument::index(const nlohmann::json& value, const Node& node) {
-    values_[&value] = node.offset;
-    if (value.is_object()) {
-        for (std::size_t i = 0; i < node.keys.size(); ++i) {
-            auto it = value.find(node.keys[i]);
-            if (it == value.end()) continue;
-            keys_[{&value, node.keys[i]}] = node.keyOffsets[i];
-            index(*it, node.values[i]);
-        }
-    } else if (value.is_array()) {
-        for (std::size_t i = 0; i < node.elements.size() && i < value.size(); ++i)
-            index(value[i], node.elements[i]);
-    }
 }
 
 Position SourceDocument::positionAt(std::size_t offset) const {
@@ -240,14 +241,25 @@ Position SourceDocument::positionAt(std::size_t offset) const {
     return {static_cast<int>(line), column};
 }
 
+const SourceDocument::ValueAt* SourceDocument::find(const nlohmann::json& value) const {
+    const auto it = std::lower_bound(values_.begin(), values_.end(), &value,
+                                     [](const ValueAt& a, const nlohmann::json* v) { return a.value < v; });
+    return it != values_.end() && it->value == &value ? &*it : nullptr;
+}
+
 Position SourceDocument::positionOf(const nlohmann::json& value) const {
-    auto it = values_.find(&value);
-    return it == values_.end() ? Position{} : positionAt(it->second);
+    const ValueAt* at = find(value);
+    return at ? positionAt(at->offset) : Position{};
 }
 
 Position SourceDocument::keyPositionOf(const nlohmann::json& object, std::string_view key) const {
-    auto it = keys_.find(std::pair<const nlohmann::json*, std::string>(&object, std::string(key)));
-    return it == keys_.end() ? positionOf(object) : positionAt(it->second);
+    const auto it =
+        std::lower_bound(keys_.begin(), keys_.end(), std::pair(&object, key),
+                         [](const KeyAt& a, const std::pair<const nlohmann::json*, std::string_view>& k) {
+                             return std::tie(a.object, a.key) < std::tie(k.first, k.second);
+                         });
+    if (it == keys_.end() || it->object != &object || it->key != key) return positionOf(object);
+    return positionAt(it->offset);
 }
 
 } // namespace platform

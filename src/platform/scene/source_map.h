@@ -13,12 +13,10 @@
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
-#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -48,18 +46,27 @@ class SourceDocument {
     // when the key is absent.
     Position keyPositionOf(const nlohmann::json& object, std::string_view key) const;
     Position positionAt(std::size_t byteOffset) const;
-    bool contains(const nlohmann::json& value) const { return values_.count(&value) != 0; }
+    bool contains(const nlohmann::json& value) const { return find(value) != nullptr; }
 
   private:
     SourceDocument() = default;
-    struct Node;
-    void index(const nlohmann::json& value, const Node& node);
+    struct ValueAt {
+        const nlohmann::json* value;
+        std::size_t offset;
+    };
+    struct KeyAt {
+        const nlohmann::json* object;
+        std::string_view key; // the parsed object's own copy of it
+        std::size_t offset;
+    };
+    const ValueAt* find(const nlohmann::json& value) const;
 
     std::string text_;
     std::vector<std::size_t> lineStarts_;
     std::unique_ptr<nlohmann::json> root_ = std::make_unique<nlohmann::json>(); // stable address
-    std::unordered_map<const nlohmann::json*, std::size_t> values_;
-    std::map<std::pair<const nlohmann::json*, std::string>, std::size_t, std::less<>> keys_;
+    // Sorted by address (then key), for binary search: made once, searched often.
+    std::vector<ValueAt> values_;
+    std::vector<KeyAt> keys_;
 };
 
 } // namespace platform
