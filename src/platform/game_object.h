@@ -9,6 +9,7 @@
 #include "platform/call.h"
 #include "platform/transform.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -129,5 +130,12 @@ class GameObject {
     mutable std::uint64_t activeStamp_ = 0;
     mutable bool activeInTree_ = true;
 };
+
+inline std::uint64_t Transform::chainStamp() const {
+    std::uint64_t s = stamp_;
+    for (const GameObject* o = owner_.parent(); o; o = o->parent())
+        s = std::max(s, o->transform().stamp_);
+    return s;
+}
 
 } // namespace platform

@@ -13,13 +13,6 @@ Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
-std::uint64_t Transform::chainStamp() const {
-    std::uint64_t s = stamp_;
-    for (const GameObject* o = owner_.parent(); o; o = o->parent())
-        s = std::max(s, o->transform().stamp_);
-    return s;
-}
-
 void Transform::setLocalPosition(const Vec3& p) {
     if (isFinite(p)) assign(localPosition_, p);
 }

@@ -62,8 +62,9 @@ class Transform {
     Mat4 worldToLocalMatrix() const;
 
     // Grows whenever this transform or one above it changes (or the object is given another
-    // parent): what was derived from the world place holds while it stays the same.
-    std::uint64_t chainStamp() const;
+    // parent): what was derived from the world place holds while it stays the same. Inline, in
+    // game_object.h: the colliders ask it at every fixed step.
+    inline std::uint64_t chainStamp() const;
     // Called when the object gets another parent.
     void touch() { stamp_ = newStamp(); }
 
