@@ -131,6 +131,22 @@ class GameObject {
     mutable bool activeInTree_ = true;
 };
 
+inline Vec3 Transform::position() const {
+    const GameObject* p = owner_.parent();
+    if (!p) return localPosition_;
+    return positionUnder(p->transform());
+}
+
+inline void Transform::setPosition(const Vec3& world) {
+    if (!isFinite(world)) return;
+    const GameObject* p = owner_.parent();
+    if (!p) {
+        assign(localPosition_, world);
+        return;
+    }
+    setPositionUnder(p->transform(), world);
+}
+
 inline std::uint64_t Transform::chainStamp() const {
     std::uint64_t s = stamp_;
     for (const GameObject* o = owner_.parent(); o; o = o->parent())

@@ -53,20 +53,12 @@ Mat4 Transform::worldToLocalMatrix() const {
     return inverse_;
 }
 
-Vec3 Transform::position() const {
-    const Transform* p = parent();
-    if (!p) return localPosition_;
-    return Vec3(p->localToWorldMatrix() * Vec4(localPosition_, 1.0f));
+Vec3 Transform::positionUnder(const Transform& p) const {
+    return Vec3(p.localToWorldMatrix() * Vec4(localPosition_, 1.0f));
 }
 
-void Transform::setPosition(const Vec3& world) {
-    if (!isFinite(world)) return;
-    const Transform* p = parent();
-    if (!p) {
-        assign(localPosition_, world);
-        return;
-    }
-    setLocalPosition(Vec3(p->worldToLocalMatrix() * Vec4(world, 1.0f)));
+void Transform::setPositionUnder(const Transform& p, const Vec3& world) {
+    setLocalPosition(Vec3(p.worldToLocalMatrix() * Vec4(world, 1.0f)));
 }
 
 Quat Transform::rotation() const {

@@ -40,8 +40,10 @@ class Transform {
     const Vec3& localScale() const { return localScale_; }
     void setLocalScale(const Vec3& s);
 
-    Vec3 position() const;
-    void setPosition(const Vec3& p);
+    // Inline, in game_object.h, for an object without a parent: the frame's components ask and
+    // set world places hundreds of times a frame.
+    inline Vec3 position() const;
+    inline void setPosition(const Vec3& p);
     Quat rotation() const;
     void setRotation(const Quat& q);
     Vec3 eulerAngles() const { return toEuler(rotation()); }
@@ -69,6 +71,10 @@ class Transform {
     void touch() { stamp_ = newStamp(); }
 
   private:
+    // position() and setPosition() under a parent.
+    Vec3 positionUnder(const Transform& parent) const;
+    void setPositionUnder(const Transform& parent, const Vec3& world);
+
     // Writes a local value; the stamp moves only when the value's bits change, so that what
     // is derived from a transform that is set to where it already is stays valid.
     template <class T> void assign(T& field, const T& value) {
