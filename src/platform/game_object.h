@@ -147,6 +147,11 @@ inline void Transform::setPosition(const Vec3& world) {
     setPositionUnder(p->transform(), world);
 }
 
+inline Quat Transform::rotation() const {
+    const GameObject* p = owner_.parent();
+    return p ? rotationUnder(p->transform()) : localRotation_;
+}
+
 inline std::uint64_t Transform::chainStamp() const {
     std::uint64_t s = stamp_;
     for (const GameObject* o = owner_.parent(); o; o = o->parent())

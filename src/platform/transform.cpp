@@ -61,12 +61,10 @@ void Transform::setPositionUnder(const Transform& p, const Vec3& world) {
     setLocalPosition(Vec3(p.worldToLocalMatrix() * Vec4(world, 1.0f)));
 }
 
-Quat Transform::rotation() const {
-    const Transform* p = parent();
-    if (!p) return localRotation_;
+Quat Transform::rotationUnder(const Transform& p) const {
     const std::uint64_t now = chainStamp();
     if (rotationAt_ != now) {
-        rotation_ = glm::normalize(p->rotation() * localRotation_);
+        rotation_ = glm::normalize(p.rotation() * localRotation_);
         rotationAt_ = now;
     }
     return rotation_;

@@ -44,7 +44,7 @@ class Transform {
     // set world places hundreds of times a frame.
     inline Vec3 position() const;
     inline void setPosition(const Vec3& p);
-    Quat rotation() const;
+    inline Quat rotation() const; // inline in game_object.h, as position()
     void setRotation(const Quat& q);
     Vec3 eulerAngles() const { return toEuler(rotation()); }
     void setEulerAngles(const Vec3& e) { setRotation(fromEuler(e)); }
@@ -71,9 +71,10 @@ class Transform {
     void touch() { stamp_ = newStamp(); }
 
   private:
-    // position() and setPosition() under a parent.
+    // position(), setPosition() and rotation() under a parent.
     Vec3 positionUnder(const Transform& parent) const;
     void setPositionUnder(const Transform& parent, const Vec3& world);
+    Quat rotationUnder(const Transform& parent) const;
 
     // Writes a local value; the stamp moves only when the value's bits change, so that what
     // is derived from a transform that is set to where it already is stays valid.
