@@ -1,18 +1,12 @@
 #include "scenery/slideStep.h"
 
-#include <cstring>
-
 namespace scenery {
 
 namespace {
 constexpr float kGrid = 65536;
 } // namespace
 
-const platform::Vec3& SlideStep::along(const platform::Quat& rotation, float distance) {
-    for (const Kept& k : kept_)
-        if (k.known && std::memcmp(&rotation, &k.rotation, sizeof rotation) == 0 &&
-            std::memcmp(&distance, &k.distance, sizeof distance) == 0)
-            return k.step;
+const platform::Vec3& SlideStep::work(const platform::Quat& rotation, float distance) {
     Kept& k = kept_[next_];
     next_ = 1 - next_;
     k.rotation = rotation;

@@ -11,13 +11,24 @@
 
 #include "platform/math.h"
 
+#include <cstring>
+
 namespace scenery {
 
 class SlideStep {
   public:
-    const platform::Vec3& along(const platform::Quat& rotation, float distance);
+    // Inline: eight layers ask every frame, and most get a kept step.
+    const platform::Vec3& along(const platform::Quat& rotation, float distance) {
+        for (const Kept& k : kept_)
+            if (k.known && std::memcmp(&rotation, &k.rotation, sizeof rotation) == 0 &&
+                std::memcmp(&distance, &k.distance, sizeof distance) == 0)
+                return k.step;
+        return work(rotation, distance);
+    }
 
   private:
+    const platform::Vec3& work(const platform::Quat& rotation, float distance);
+
     struct Kept {
         platform::Quat rotation = platform::kIdentity;
         float distance = 0;
