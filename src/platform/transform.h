@@ -40,11 +40,11 @@ class Transform {
     const Vec3& localScale() const { return localScale_; }
     void setLocalScale(const Vec3& s);
 
-    // Inline, in game_object.h, for an object without a parent: the frame's components ask and
-    // set world places hundreds of times a frame.
+    // These three are inline, in game_object.h, for an object without a parent: the frame's
+    // components ask and set world places and turns hundreds of times a frame.
     inline Vec3 position() const;
     inline void setPosition(const Vec3& p);
-    inline Quat rotation() const; // inline in game_object.h, as position()
+    inline Quat rotation() const;
     void setRotation(const Quat& q);
     Vec3 eulerAngles() const { return toEuler(rotation()); }
     void setEulerAngles(const Vec3& e) { setRotation(fromEuler(e)); }

@@ -21,7 +21,6 @@ constexpr double kNever = -std::numeric_limits<double>::infinity();
 float sanitiseFade(float length) {
     return std::isfinite(length) && length > 0 ? length : 0.0f;
 }
-
 } // namespace
 
 void AnimationPlayer::traceClip(const char* op, const AnimationClip& c) {
