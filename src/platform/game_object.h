@@ -9,6 +9,7 @@
 #include "platform/call.h"
 #include "platform/transform.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -129,5 +130,33 @@ class GameObject {
     mutable std::uint64_t activeStamp_ = 0;
     mutable bool activeInTree_ = true;
 };
+
+inline Vec3 Transform::position() const {
+    const GameObject* p = owner_.parent();
+    if (!p) return localPosition_;
+    return positionUnder(p->transform());
+}
+
+inline void Transform::setPosition(const Vec3& world) {
+    if (!isFinite(world)) return;
+    const GameObject* p = owner_.parent();
+    if (!p) {
+        assign(localPosition_, world);
+        return;
+    }
+    setPositionUnder(p->transform(), world);
+}
+
+inline Quat Transform::rotation() const {
+    const GameObject* p = owner_.parent();
+    return p ? rotationUnder(p->transform()) : localRotation_;
+}
+
+inline std::uint64_t Transform::chainStamp() const {
+    std::uint64_t s = stamp_;
+    for (const GameObject* o = owner_.parent(); o; o = o->parent())
+        s = std::max(s, o->transform().stamp_);
+    return s;
+}
 
 } // namespace platform

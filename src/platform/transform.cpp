@@ -13,13 +13,6 @@ Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
-std::uint64_t Transform::chainStamp() const {
-    std::uint64_t s = stamp_;
-    for (const GameObject* o = owner_.parent(); o; o = o->parent())
-        s = std::max(s, o->transform().stamp_);
-    return s;
-}
-
 void Transform::setLocalPosition(const Vec3& p) {
     if (isFinite(p)) assign(localPosition_, p);
 }
@@ -60,28 +53,18 @@ Mat4 Transform::worldToLocalMatrix() const {
     return inverse_;
 }
 
-Vec3 Transform::position() const {
-    const Transform* p = parent();
-    if (!p) return localPosition_;
-    return Vec3(p->localToWorldMatrix() * Vec4(localPosition_, 1.0f));
+Vec3 Transform::positionUnder(const Transform& p) const {
+    return Vec3(p.localToWorldMatrix() * Vec4(localPosition_, 1.0f));
 }
 
-void Transform::setPosition(const Vec3& world) {
-    if (!isFinite(world)) return;
-    const Transform* p = parent();
-    if (!p) {
-        assign(localPosition_, world);
-        return;
-    }
-    setLocalPosition(Vec3(p->worldToLocalMatrix() * Vec4(world, 1.0f)));
+void Transform::setPositionUnder(const Transform& p, const Vec3& world) {
+    setLocalPosition(Vec3(p.worldToLocalMatrix() * Vec4(world, 1.0f)));
 }
 
-Quat Transform::rotation() const {
-    const Transform* p = parent();
-    if (!p) return localRotation_;
+Quat Transform::rotationUnder(const Transform& p) const {
     const std::uint64_t now = chainStamp();
     if (rotationAt_ != now) {
-        rotation_ = glm::normalize(p->rotation() * localRotation_);
+        rotation_ = glm::normalize(p.rotation() * localRotation_);
         rotationAt_ = now;
     }
     return rotation_;

@@ -40,9 +40,11 @@ class Transform {
     const Vec3& localScale() const { return localScale_; }
     void setLocalScale(const Vec3& s);
 
-    Vec3 position() const;
-    void setPosition(const Vec3& p);
-    Quat rotation() const;
+    // These three are inline, in game_object.h, for an object without a parent: the frame's
+    // components ask and set world places and turns hundreds of times a frame.
+    inline Vec3 position() const;
+    inline void setPosition(const Vec3& p);
+    inline Quat rotation() const;
     void setRotation(const Quat& q);
     Vec3 eulerAngles() const { return toEuler(rotation()); }
     void setEulerAngles(const Vec3& e) { setRotation(fromEuler(e)); }
@@ -62,12 +64,18 @@ class Transform {
     Mat4 worldToLocalMatrix() const;
 
     // Grows whenever this transform or one above it changes (or the object is given another
-    // parent): what was derived from the world place holds while it stays the same.
-    std::uint64_t chainStamp() const;
+    // parent): what was derived from the world place holds while it stays the same. Inline, in
+    // game_object.h: the colliders ask it at every fixed step.
+    inline std::uint64_t chainStamp() const;
     // Called when the object gets another parent.
     void touch() { stamp_ = newStamp(); }
 
   private:
+    // position(), setPosition() and rotation() under a parent.
+    Vec3 positionUnder(const Transform& parent) const;
+    void setPositionUnder(const Transform& parent, const Vec3& world);
+    Quat rotationUnder(const Transform& parent) const;
+
     // Writes a local value; the stamp moves only when the value's bits change, so that what
     // is derived from a transform that is set to where it already is stays valid.
     template <class T> void assign(T& field, const T& value) {

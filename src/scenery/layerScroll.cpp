@@ -2,13 +2,16 @@
 
 #include "platform/render/camera.h"
 #include "platform/world.h"
+#include "scenery/slideStep.h"
 
 #include <cmath>
 
 namespace scenery {
 
 namespace {
-constexpr float kGrid = 65536;
+// Shared by every layer: a step is the same for all layers of a speed, and depends on nothing
+// but the question.
+SlideStep g_steps;
 } // namespace
 
 void slideAndWrap(platform::Component& layer, float speed, const platform::Vec3& start, float tileSizeX) {
@@ -20,8 +23,7 @@ void slideAndWrap(platform::Component& layer, float speed, const platform::Vec3&
     // The step along the camera's right-hand axis, put on a grid of 1/65536 unit: sums of such
     // steps are exact within 256 units of the origin, so the tiles of a layer, which add the
     // same steps at different places, stay exactly a tile apart and reach their ends together.
-    const platform::Vec3 step = platform::rotate(camera->transform().rotation(), {d, 0, 0});
-    t.translateWorld(platform::roundHalfAway(step * kGrid) / kGrid);
+    t.translateWorld(g_steps.along(camera->transform().rotation(), d));
     // A tile of no width would put the end at the start itself: no jump at all, rather than
     // one every frame.
     if (!(tileSizeX > 0)) return;

@@ -3,6 +3,7 @@
 #include "platform/animation/animation_curve.h"
 #include "platform/animation/animation_events.h"
 #include "platform/animation/animation_system.h"
+#include "platform/animation/pass_time.h"
 #include "platform/dispatch.h"
 #include "platform/game_object.h"
 #include "platform/ref.h"
@@ -383,16 +384,13 @@ void AnimationPlayer::blend(double now) {
         for (std::size_t j = k;
              j > 0 && states_[active_[j - 1]].clip->layer < states_[active_[j]].clip->layer; --j)
             std::swap(active_[j - 1], active_[j]);
-    for (Accum& a : accum_)
-        a = Accum{};
-
     const auto weightOf = [&](const State& s) { return s.lastPose ? s.lastWeight : weightAt(s, now); };
     const auto localTime = [&](const State& s) {
         const AnimationClip& c = *s.clip;
         if (!(c.length > 0)) return 0.0f;
         const double t = s.lastPose ? c.length : now - s.origin;
         if (c.wrapMode == WrapMode::Loop)
-            return static_cast<float>(std::fmod(t, static_cast<double>(c.length)));
+            return static_cast<float>(timeInPass(t, static_cast<double>(c.length)));
         return static_cast<float>(std::min(t, static_cast<double>(c.length)));
     };
 
@@ -404,6 +402,8 @@ void AnimationPlayer::blend(double now) {
         return;
     }
 
+    for (Accum& a : accum_)
+        a = Accum{};
     for (std::size_t groupStart = 0; groupStart < active_.size();) {
         const int layer = states_[active_[groupStart]].clip->layer;
         std::size_t groupEnd = groupStart;

@@ -36,10 +36,14 @@ Affine localToWorld(const Transform& tr) {
 Collider::Collider() : serial_(g_nextSerial++) {}
 
 const Collider::Placed& Collider::placed() const {
-    const uint64_t at = transform().chainStamp();
+    const uint64_t at = gameObject().transform().chainStamp();
     const Shape now = shape();
     if (placedVersion_ != 0 && at == placedAt_ && std::memcmp(&now, &placedShape_, sizeof now) == 0)
         return placed_;
+    return place(at, now);
+}
+
+const Collider::Placed& Collider::place(uint64_t at, const Shape& now) const {
     placedAt_ = at;
     placedShape_ = now;
     const Volume v = worldVolume();

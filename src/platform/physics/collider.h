@@ -63,6 +63,10 @@ class Collider : public Component {
 
   private:
     friend class Physics;
+    // placed() when the transform or the shape changed: the volume worked out anew. Apart, so
+    // that the usual answer, the kept one, is a few instructions.
+    [[gnu::noinline]] const Placed& place(uint64_t at, const Shape& now) const;
+
     uint64_t serial_;
     mutable Placed placed_;
     mutable Shape placedShape_{};

@@ -66,8 +66,10 @@ void Physics::reportTriggers() {
     std::vector<Collider*>& colliders = colliders_;
     colliders.clear();
     bool anyTrigger = false;
+    // The walk passes over removed colliders and those on inactive objects: what remains of
+    // takesPart is the enabled flag.
     world_.forEachOfType<Collider>([&](Collider& c) {
-        if (!takesPart(c)) return;
+        if (!c.enabled()) return;
         colliders.push_back(&c);
         anyTrigger = anyTrigger || c.isTrigger;
     });
@@ -81,11 +83,12 @@ void Physics::reportTriggers() {
     // collider left, nothing begins or ends.
     bool anyMoved = colliders.size() != lastTaking_;
     lastTaking_ = colliders.size();
-    moved_.assign(colliders.size(), 0);
-    placed_.clear();
+    // Every entry is written below: sized, not cleared.
+    moved_.resize(colliders.size());
+    placed_.resize(colliders.size());
     for (size_t i = 0; i < colliders.size(); ++i) {
         Collider& c = *colliders[i];
-        placed_.push_back(&c.placed());
+        placed_[i] = &c.placed();
         const bool moved =
             c.seenStep_ + 1 != step_ || c.seenVersion_ != c.placedVersion() || c.seenTrigger_ != c.isTrigger;
         c.seenStep_ = step_;

@@ -76,11 +76,11 @@ Vec3 Camera::worldToScreenPoint(Vec3 world) const {
     return {(ndc.x + 1) * 0.5f * size.x, (ndc.y + 1) * 0.5f * size.y, viewP.z};
 }
 
-Camera* Camera::main(World& world) {
-    // Asked several times a frame: the answer is kept until the scene changes.
-    World::SceneMemo& memo = world.mainCameraMemo();
-    if (memo.generation == world.generation() && memo.scene == GameObject::sceneStamp())
-        return static_cast<Camera*>(memo.found);
+namespace {
+
+// The walk over the scene, apart from Camera::main so that the usual answer, the kept one,
+// costs a few instructions.
+[[gnu::noinline]] Camera* findMain(World& world) {
     Camera* first = nullptr;
     Camera* tagged = nullptr;
     world.forEachOfType<Camera>([&](Camera& c) {
@@ -91,8 +91,18 @@ Camera* Camera::main(World& world) {
             first = &c;
     });
     Camera* found = tagged ? tagged : first;
-    memo = {world.generation(), GameObject::sceneStamp(), found};
+    world.mainCameraMemo() = {world.generation(), GameObject::sceneStamp(), found};
     return found;
+}
+
+} // namespace
+
+Camera* Camera::main(World& world) {
+    // Asked several times a frame: the answer is kept until the scene changes.
+    const World::SceneMemo& memo = world.mainCameraMemo();
+    if (memo.generation == world.generation() && memo.scene == GameObject::sceneStamp()) [[likely]]
+        return static_cast<Camera*>(memo.found);
+    return findMain(world);
 }
 
 } // namespace platform
