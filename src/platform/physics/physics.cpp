@@ -61,18 +61,25 @@ void Physics::fixedStep(float dt) {
     reportTriggers();
 }
 
-void Physics::reportTriggers() {
-    ++step_;
-    std::vector<Collider*>& colliders = colliders_;
-    colliders.clear();
-    bool anyTrigger = false;
+void Physics::findTaking() {
+    takingGeneration_ = world_.generation();
+    takingScene_ = GameObject::sceneStamp();
+    colliders_.clear();
     // The walk passes over removed colliders and those on inactive objects: what remains of
     // takesPart is the enabled flag.
     world_.forEachOfType<Collider>([&](Collider& c) {
-        if (!c.enabled()) return;
-        colliders.push_back(&c);
-        anyTrigger = anyTrigger || c.isTrigger;
+        if (c.enabled()) colliders_.push_back(&c);
     });
+}
+
+void Physics::reportTriggers() {
+    ++step_;
+    if (takingGeneration_ != world_.generation() || takingScene_ != GameObject::sceneStamp()) findTaking();
+    const std::vector<Collider*>& colliders = colliders_;
+    // A field, free to change between steps: asked every time.
+    bool anyTrigger = false;
+    for (const Collider* c : colliders)
+        anyTrigger = anyTrigger || c->isTrigger;
     if (!anyTrigger) {
         overlapping_.clear();
         return;

@@ -58,6 +58,9 @@ class Physics {
 
   private:
     void reportTriggers();
+    // colliders_: the enabled colliders on active objects, in scene order, found again only
+    // when components came or went or anything was enabled, disabled, (de)activated or removed.
+    void findTaking();
 
     using Pair = std::pair<uint64_t, uint64_t>; // collider serials, smaller first
 
@@ -67,6 +70,8 @@ class Physics {
     size_t lastTaking_ = 0;         // colliders that took part in the step before
     // Scratch lists kept between steps, so that a step allocates nothing once warm.
     std::vector<Collider*> colliders_;
+    uint64_t takingGeneration_ = ~uint64_t{0};    // the world's generation colliders_ was found at
+    uint64_t takingScene_ = 0;                    // and the scene stamp
     std::vector<const Collider::Placed*> placed_; // per collider: its volume
     std::vector<char> moved_; // per collider: new this step, or its volume or kind changed
     std::vector<Pair> now_;
