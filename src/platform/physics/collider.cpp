@@ -48,7 +48,7 @@ const Collider::Placed& Collider::place(uint64_t at, const Shape& now) const {
     placedShape_ = now;
     const Volume v = worldVolume();
     if (placedVersion_ == 0 || std::memcmp(&v, &placed_.volume, sizeof v) != 0) {
-        placed_ = {v, boundingRadius(v)};
+        placed_ = {v, factsOf(v)};
         ++placedVersion_;
     }
     return placed_;

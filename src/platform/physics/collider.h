@@ -36,11 +36,11 @@ class Collider : public Component {
     // The shape in world space, for overlap tests.
     virtual Volume worldVolume() const = 0;
 
-    // worldVolume() and its boundingRadius, remembered until the object's world transform
-    // (this object's or one above it) or the shape's own fields change.
+    // worldVolume() and what the overlap test derives from it (factsOf), remembered until the
+    // object's world transform (this object's or one above it) or the shape's own fields change.
     struct Placed {
         Volume volume;
-        float radius = 0;
+        VolumeFacts facts;
     };
     const Placed& placed() const;
     // Grows each time placed() finds a volume different from the one before.

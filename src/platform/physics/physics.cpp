@@ -124,7 +124,7 @@ void Physics::reportTriggers() {
             const Pair key{std::min(sa, sb), std::max(sa, sb)};
             const Collider::Placed& pb = *placed_[j];
             const bool touching =
-                moved_[i] || moved_[j] ? overlaps(pa.volume, pa.radius, pb.volume, pb.radius) : before(key);
+                moved_[i] || moved_[j] ? overlaps(pa.volume, pa.facts, pb.volume, pb.facts) : before(key);
             if (!touching) continue;
             now_.push_back(key);
             if (!before(key)) entries_.emplace_back(a->isTrigger ? a : b, a->isTrigger ? b : a);

@@ -18,14 +18,15 @@ float projectedRadius(const Volume& box, const Vec3& dir) {
            std::abs(dot(box.axes[2], dir));
 }
 
-bool sphereBox(const Volume& s, const Volume& box) {
+// The face normals of the box and their lengths come from its facts.
+bool sphereBox(const Volume& s, const Volume& box, const VolumeFacts& boxFacts) {
     // The point of the box nearest to the sphere's centre, one axis at a time.
     const Vec3 d = s.center - box.center;
     Vec3 nearest = box.center;
-    for (const Vec3& axis : box.axes) {
-        const float len = length(axis);
+    for (int i = 0; i < 3; ++i) {
+        const float len = boxFacts.axisLength[i];
         if (len <= 0) continue;
-        const Vec3 u = axis / len;
+        const Vec3& u = boxFacts.face[i];
         const float t = std::clamp(dot(d, u), -len, len);
         nearest += u * t;
     }
@@ -33,24 +34,30 @@ bool sphereBox(const Volume& s, const Volume& box) {
     return dot(gap, gap) <= s.radius * s.radius;
 }
 
-bool boxBox(const Volume& a, const Volume& b) {
-    // Separating axes: the faces of both boxes and the cross products of their edges.
-    Vec3 candidates[15];
-    int n = 0;
-    for (const Vec3& x : a.axes)
-        candidates[n++] = x;
-    for (const Vec3& x : b.axes)
-        candidates[n++] = x;
-    for (const Vec3& x : a.axes)
-        for (const Vec3& y : b.axes)
-            candidates[n++] = cross(x, y);
+bool separates(const Vec3& d, const Vec3& u, float reachA, float reachB) {
+    return std::abs(dot(d, u)) > reachA + reachB;
+}
+
+bool boxBox(const Volume& a, const VolumeFacts& fa, const Volume& b, const VolumeFacts& fb) {
+    // Separating axes: the faces of both boxes and the cross products of their edges. Each face
+    // and the box's own reach along it are in its facts.
     const Vec3 d = b.center - a.center;
-    for (const Vec3& c : candidates) {
-        const float len = length(c);
-        if (len < 1e-6f) continue; // parallel edges, or a flat box: covered by the face axes
-        const Vec3 u = c / len;
-        if (std::abs(dot(d, u)) > projectedRadius(a, u) + projectedRadius(b, u)) return false;
+    for (int i = 0; i < 3; ++i) {
+        if (fa.axisLength[i] < 1e-6f) continue; // a flat box: covered by the other axes
+        if (separates(d, fa.face[i], fa.faceReach[i], projectedRadius(b, fa.face[i]))) return false;
     }
+    for (int i = 0; i < 3; ++i) {
+        if (fb.axisLength[i] < 1e-6f) continue;
+        if (separates(d, fb.face[i], projectedRadius(a, fb.face[i]), fb.faceReach[i])) return false;
+    }
+    for (const Vec3& x : a.axes)
+        for (const Vec3& y : b.axes) {
+            const Vec3 c = cross(x, y);
+            const float len = length(c);
+            if (len < 1e-6f) continue; // parallel edges: covered by the face axes
+            const Vec3 u = c / len;
+            if (separates(d, u, projectedRadius(a, u), projectedRadius(b, u))) return false;
+        }
     return true;
 }
 
@@ -61,26 +68,42 @@ float boundingRadius(const Volume& v) {
     return length(v.axes[0]) + length(v.axes[1]) + length(v.axes[2]);
 }
 
-bool overlaps(const Volume& a, const Volume& b) {
-    return overlaps(a, boundingRadius(a), b, boundingRadius(b));
+VolumeFacts factsOf(const Volume& v) {
+    VolumeFacts f;
+    f.finite = finiteVolume(v);
+    if (v.kind == Volume::Kind::Sphere) {
+        f.radius = std::abs(v.radius);
+        return f;
+    }
+    for (int i = 0; i < 3; ++i) {
+        f.axisLength[i] = length(v.axes[i]);
+        f.face[i] = v.axes[i] / f.axisLength[i];
+        f.faceReach[i] = projectedRadius(v, f.face[i]);
+    }
+    f.radius = f.axisLength[0] + f.axisLength[1] + f.axisLength[2];
+    return f;
 }
 
-bool overlaps(const Volume& a, float radiusA, const Volume& b, float radiusB) {
+bool overlaps(const Volume& a, const Volume& b) {
+    return overlaps(a, factsOf(a), b, factsOf(b));
+}
+
+bool overlaps(const Volume& a, const VolumeFacts& fa, const Volume& b, const VolumeFacts& fb) {
     // Most pairs are far apart: the spheres around both volumes, a little enlarged so that
     // rounding never turns a touching pair away, settle those first.
     const Vec3 d = a.center - b.center;
-    const float reach = (radiusA + radiusB) * 1.001f + 1e-6f;
+    const float reach = (fa.radius + fb.radius) * 1.001f + 1e-6f;
     if (dot(d, d) > reach * reach) return false; // also for infinite centres; NaN goes on
-    if (!finiteVolume(a) || !finiteVolume(b)) return false;
+    if (!fa.finite || !fb.finite) return false;
     using K = Volume::Kind;
     if (a.kind == K::Sphere && b.kind == K::Sphere) {
         const Vec3 d = a.center - b.center;
         const float r = a.radius + b.radius;
         return dot(d, d) <= r * r;
     }
-    if (a.kind == K::Sphere) return sphereBox(a, b);
-    if (b.kind == K::Sphere) return sphereBox(b, a);
-    return boxBox(a, b);
+    if (a.kind == K::Sphere) return sphereBox(a, b, fb);
+    if (b.kind == K::Sphere) return sphereBox(b, a, fa);
+    return boxBox(a, fa, b, fb);
 }
 
 } // namespace platform

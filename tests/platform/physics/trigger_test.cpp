@@ -153,6 +153,9 @@ TEST(Volumes, OverlapTests) {
          box({2.5f, 0, 2.5f}, {1, 1, 1}, 45), false},
         {"turned boxes corner to face", box({0, 0, 0}, {1, 1, 1}, 45), box({2.3f, 0, 0}, {1, 1, 1}), true},
         {"flat box (a disk's slab)", box({0, 0, 0}, {1, 1, 0}), sphere({0, 0, 0.2f}, 0.3f), true},
+        {"flat boxes one above the other", box({0, 0, 0}, {1, 1, 0}), box({0, 0, 0.7f}, {1, 1, 0}, 30),
+         false},
+        {"flat boxes crossing", box({0, 0, 0}, {1, 1, 0}), box({0.5f, 0, 0}, {1, 0, 1}), true},
         {"not finite", sphere({NAN, 0, 0}, 1), sphere({0, 0, 0}, 1), false},
     };
     for (const Case& c : cases) {
