@@ -3,6 +3,7 @@
 #include "platform/scene/registry.h"
 
 #include "platform/render/camera.h"
+#include "platform/world.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,8 +35,18 @@ float CameraFit::fitFor(float aspect) const {
     return wanted == across ? fieldOfView : fromHalfTan(halfTan(wanted) / aspect);
 }
 
+platform::Camera* CameraFit::camera() {
+    const std::uint64_t generation = world().generation(), scene = platform::GameObject::sceneStamp();
+    if (generation != cameraGeneration_ || scene != cameraScene_) {
+        camera_ = gameObject().getComponent<platform::Camera>();
+        cameraGeneration_ = generation;
+        cameraScene_ = scene;
+    }
+    return camera_;
+}
+
 void CameraFit::apply() {
-    auto* camera = gameObject().getComponent<platform::Camera>();
+    platform::Camera* camera = this->camera();
     if (!camera) return;
     const float aspect = camera->aspect();
     if (aspect == fittedAspect_) return;

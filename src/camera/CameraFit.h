@@ -19,6 +19,12 @@
 #include "platform/game_object.h"
 #include "platform/math.h"
 
+#include <cstdint>
+
+namespace platform {
+class Camera;
+}
+
 class CameraFit : public platform::Component {
   public:
     void start() override;
@@ -35,6 +41,11 @@ class CameraFit : public platform::Component {
 
   private:
     void apply();
+    // The Camera on this object, looked for again only when components came or went or one
+    // was removed (asked every frame).
+    platform::Camera* camera();
+    platform::Camera* camera_ = nullptr;
+    std::uint64_t cameraGeneration_ = ~std::uint64_t{0}, cameraScene_ = 0;
     float fittedAspect_ = 0;
     platform::Vec3 offset_{0, 0, 0}; // the part of the camera's position that is ours
 };

@@ -130,4 +130,20 @@ TEST(ViewCoverFactor, GrowsEvenlyAndNeverShrinks) {
     EXPECT_FLOAT_EQ(ViewCover::coverFactor({0, 1}, {2, 2}), 1);
 }
 
+// The fit keeps the camera it found; a camera that comes later must still be found.
+TEST(CameraFitLater, ACameraAddedAfterTheFirstFramesIsFitted) {
+    platform::World world;
+    platform::World::Current scope{world};
+    platform::GameObject& cam = world.createObject("Main Camera");
+    cam.addComponent<CameraFit>();
+    world.input().setScreenSize(2560, 1080);
+    world.step(1 / 60.0f);
+    world.step(1 / 60.0f);
+
+    auto& camera = cam.addComponent<platform::Camera>();
+    camera.fieldOfView = 60;
+    world.step(1 / 60.0f);
+    EXPECT_NEAR(across(camera.fieldOfView, 2560 / 1080.0f), 91.5f, 1e-3);
+}
+
 } // namespace
