@@ -125,6 +125,7 @@ struct Mixer::Impl {
     // per-block loops stop here: a new voice takes the lowest free place, so the used ones
     // stay together at the bottom.
     std::uint32_t voiceEnd = 0;
+    std::uint32_t noticesHeld = 0; // voices whose notice waits for room in the ring
     std::vector<SourceMix> mix = std::vector<SourceMix>(kMaxSources);
     float masterApplied = 1.0f;
     std::uint64_t block = 0;
@@ -219,6 +220,7 @@ struct Mixer::Impl {
         if (src.mainVoice == index) src.mainVoice = kNoVoice;
         --src.voices;
         notify(v);
+        if (v.notifyPending) ++noticesHeld; // beginBlock sends it when there is room
     }
 
     std::uint32_t freeVoice() const {
@@ -309,8 +311,11 @@ struct Mixer::Impl {
     // voices can be reused, then the commands that came in.
     void beginBlock() {
         ++block;
-        for (std::uint32_t i = 0; i < voiceEnd; ++i)
-            if (voices[i].notifyPending) voices[i].notifyPending = !finished.push(Finished{voices[i].token});
+        for (std::uint32_t i = 0; noticesHeld > 0 && i < voiceEnd; ++i)
+            if (voices[i].notifyPending && finished.push(Finished{voices[i].token})) {
+                voices[i].notifyPending = false;
+                --noticesHeld;
+            }
         Command c;
         while (commands.pop(c))
             apply(c);
@@ -345,7 +350,7 @@ struct Mixer::Impl {
             v.pos = v.frames;
             return false;
         }
-        v.pos = end % v.frames;
+        v.pos = end < v.frames ? end : end % v.frames; // the division only for a short looping clip
         return true;
     }
 

@@ -386,6 +386,33 @@ TEST(Mixer, TheGameThreadReleasesAClipOnlyAfterItsVoiceHasFinished) {
     EXPECT_TRUE(weak.expired());
 }
 
+// Voices that end while the ring of notices is full hold their notices back and send them in a
+// later block; their clips are then released as if nothing had been held.
+TEST(Mixer, NoticesThatFoundTheRingFullArriveInALaterBlock) {
+    Mixer mixer;
+    const auto s = mixer.createSource();
+    std::weak_ptr<const AudioClip> sounding;
+    {
+        const auto shot = constantClip(0.001f, 10);
+        sounding = shot;
+        for (std::size_t i = 0; i < Mixer::kMaxVoices; ++i)
+            mixer.playOneShot(s, shot, 1.0f);
+    }
+    // Refused for want of a voice, these fill most of the ring before the voices above end.
+    const auto refused = constantClip(0.001f, 10);
+    for (int i = 0; i < 200; ++i)
+        mixer.playOneShot(s, refused, 1.0f);
+    render(mixer, 20);
+    EXPECT_FALSE(sounding.expired());
+    for (int i = 0; i < 2; ++i) {
+        mixer.update();
+        render(mixer, 1);
+    }
+    mixer.update();
+    EXPECT_TRUE(sounding.expired());
+    EXPECT_FALSE(mixer.isPlaying(s));
+}
+
 TEST(Mixer, ZeroFramesAndOddBlockSizes) {
     Mixer mixer;
     const auto s = mixer.createSource();
