@@ -169,6 +169,27 @@ void World::refreshCallers() {
     callersAt_ = generation_;
 }
 
+void World::startWaiting() {
+    // A component left waiting by the last pass (disabled, or on an inactive object) can start
+    // only after a component came or went or something was enabled, disabled, (de)activated or
+    // given another parent; until then the pass would find nothing to start.
+    const std::uint64_t generation = generation_, scene = GameObject::sceneStamp();
+    if (generation == waitingGeneration_ && scene == waitingScene_) return;
+    // Index loop: a start() may add components, which start in this loop too.
+    for (size_t i = 0; i < unstarted_.size(); ++i) {
+        Component* c = unstarted_[i];
+        if (!c->started_ && c->awoken_ && activeAndEnabled(*c)) {
+            c->started_ = true;
+            c->start();
+        }
+    }
+    std::erase_if(unstarted_, [](const Component* c) { return c->started_ || c->destroyed_; });
+    // A start() that changed the scene may have left a component ready: the next frame looks again.
+    const bool unchanged = generation_ == generation && GameObject::sceneStamp() == scene;
+    waitingGeneration_ = unchanged ? generation : ~std::uint64_t{0};
+    waitingScene_ = scene;
+}
+
 void World::step(float dt) {
     Current scope(*this);
     if (!begun_) begin();
@@ -197,15 +218,7 @@ void World::step(float dt) {
         physics_->fixedStep(static_cast<float>(fixed));
     }
 
-    // Index loop: a start() may add components, which start in this loop too.
-    for (size_t i = 0; i < unstarted_.size(); ++i) {
-        Component* c = unstarted_[i];
-        if (!c->started_ && c->awoken_ && activeAndEnabled(*c)) {
-            c->started_ = true;
-            c->start();
-        }
-    }
-    std::erase_if(unstarted_, [](const Component* c) { return c->started_ || c->destroyed_; });
+    startWaiting();
     // Clicks belong to the frame: what a button starts begins in it, like anything update() starts.
     clicks_->update(*this);
     refreshCallers();

@@ -208,6 +208,11 @@ class World {
     std::vector<Component*> updaters_, fixedUpdaters_;
     std::uint64_t callersAt_ = ~std::uint64_t{0}; // the generation the lists were made at
     std::vector<Component*> unstarted_;           // in scene order
+    // start() of the components in unstarted_ that are ready (World::step, after the fixed steps).
+    void startWaiting();
+    // The generation and scene stamp at the end of the last pass of startWaiting that changed
+    // neither: while both stay the same, no waiting component has become ready.
+    std::uint64_t waitingGeneration_ = ~std::uint64_t{0}, waitingScene_ = 0;
     std::vector<RoutineEntry> routines_;
     std::vector<InvokeEntry> invokes_;
     struct TypeSlot {
