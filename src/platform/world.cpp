@@ -167,6 +167,34 @@ void World::refreshCallers() {
         if (c->fixedUpdates_) fixedUpdaters_.push_back(c);
     }
     callersAt_ = generation_;
+    ++callersMade_;
+}
+
+void World::runUpdates() {
+    refreshCallers();
+    const std::uint64_t scene = GameObject::sceneStamp();
+    if (readyCallers_ != callersMade_ || readyScene_ != scene || readyStarts_ != starts_) {
+        ready_.clear();
+        for (size_t i = 0; i < updaters_.size(); ++i)
+            if (updaters_[i]->started_ && activeAndEnabled(*updaters_[i]))
+                ready_.push_back({updaters_[i], i});
+        readyCallers_ = callersMade_;
+        readyScene_ = scene;
+        readyStarts_ = starts_;
+    }
+    // While no update changes the scene, the ready ones are the ones to call.
+    size_t next = 0; // in updaters_: the first not yet called or passed over
+    for (const Ready& r : ready_) {
+        if (GameObject::sceneStamp() != scene) break;
+        r.component->update();
+        next = r.at + 1;
+    }
+    if (GameObject::sceneStamp() == scene) return;
+    // One did: the rest of the frame asks each one again, as every frame did before.
+    for (size_t i = next; i < updaters_.size(); ++i) {
+        Component* c = updaters_[i];
+        if (c->started_ && activeAndEnabled(*c)) c->update();
+    }
 }
 
 void World::startWaiting() {
@@ -180,6 +208,7 @@ void World::startWaiting() {
         Component* c = unstarted_[i];
         if (!c->started_ && c->awoken_ && activeAndEnabled(*c)) {
             c->started_ = true;
+            ++starts_;
             c->start();
         }
     }
@@ -221,9 +250,7 @@ void World::step(float dt) {
     startWaiting();
     // Clicks belong to the frame: what a button starts begins in it, like anything update() starts.
     clicks_->update(*this);
-    refreshCallers();
-    for (Component* c : updaters_)
-        if (c->started_ && activeAndEnabled(*c)) c->update();
+    runUpdates();
 
     runInvokes();
     runRoutines();

@@ -207,7 +207,19 @@ class World {
     std::vector<Component*> components_;
     std::vector<Component*> updaters_, fixedUpdaters_;
     std::uint64_t callersAt_ = ~std::uint64_t{0}; // the generation the lists were made at
-    std::vector<Component*> unstarted_;           // in scene order
+    std::uint64_t callersMade_ = 0;               // times the lists were made
+    // update() of the started, enabled and active components, in scene order: from the list of
+    // those that were so when the lists of callers, the scene stamp and the number of starts were
+    // last as they are now, and back to asking each one once an update changes the scene.
+    void runUpdates();
+    struct Ready {
+        Component* component;
+        std::size_t at; // its place in updaters_
+    };
+    std::vector<Ready> ready_;
+    std::uint64_t readyCallers_ = ~std::uint64_t{0}, readyScene_ = 0, readyStarts_ = 0;
+    std::uint64_t starts_ = 0;          // components started so far
+    std::vector<Component*> unstarted_; // in scene order
     // start() of the components in unstarted_ that are ready (World::step, after the fixed steps).
     void startWaiting();
     // The generation and scene stamp at the end of the last pass of startWaiting that changed
