@@ -1,5 +1,5 @@
 // Engine core costs: resuming a waiting routine, a call by name, and one frame of a scene of
-// 1,000 objects with one trivial component each.
+// 1,000 objects with one trivial component each, all active or most of them not.
 #include "platform/component.h"
 #include "platform/world.h"
 
@@ -74,5 +74,21 @@ void BM_FrameOf1000Objects(benchmark::State& state) {
         w.step(1.0f / 60);
 }
 BENCHMARK(BM_FrameOf1000Objects)->Unit(benchmark::kMicrosecond);
+
+// The same scene with 900 of the objects inactive, as most of a loaded scene is at any time:
+// their components wait to start, and a frame in which nothing changes passes them by.
+void BM_FrameOf1000ObjectsMostInactive(benchmark::State& state) {
+    World w;
+    for (int i = 0; i < 1000; ++i) {
+        GameObject& o = w.createObject("obj" + std::to_string(i));
+        o.addComponent<Counter>();
+        if (i % 10 != 0) o.setActive(false);
+    }
+    w.begin();
+    w.step(1.0f / 60);
+    for (auto _ : state)
+        w.step(1.0f / 60);
+}
+BENCHMARK(BM_FrameOf1000ObjectsMostInactive)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,4 +1,5 @@
-// Ray casts into a scene of 100 colliders: the pointer ray the director casts every press.
+// Ray casts into a scene of 100 colliders: the pointer ray the director casts every press; and
+// the fixed step's trigger entries with a third of them turning, as the wheel's do.
 #include "platform/game_object.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/cylinder_collider.h"
@@ -54,5 +55,24 @@ void BM_RaycastHundredColliders(benchmark::State& state) {
     state.counters["hitRate"] = benchmark::Counter(double(hits) / double(state.iterations()));
 }
 BENCHMARK(BM_RaycastHundredColliders);
+
+// One fixed step of 100 colliders and a box trigger among them while the parent of a third of
+// them turns a little at every step.
+void BM_TriggerStepTurningParent(benchmark::State& state) {
+    World world;
+    GameObject& pointer = world.createObject("pointer");
+    auto& trigger = pointer.addComponent<BoxCollider>();
+    trigger.isTrigger = true;
+    trigger.size = {8, 8, 8};
+    fill(world);
+    Transform& parent = world.findAny("parent")->transform();
+    float angle = 30;
+    for (auto _ : state) {
+        angle += 0.5f;
+        parent.setEulerAngles({0, 0, angle});
+        world.physics().fixedStep(0.02f);
+    }
+}
+BENCHMARK(BM_TriggerStepTurningParent)->Unit(benchmark::kMicrosecond);
 
 } // namespace
