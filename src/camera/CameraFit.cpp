@@ -36,11 +36,10 @@ float CameraFit::fitFor(float aspect) const {
 }
 
 platform::Camera* CameraFit::camera() {
-    const std::uint64_t generation = world().generation(), scene = platform::GameObject::sceneStamp();
-    if (generation != cameraGeneration_ || scene != cameraScene_) {
+    const platform::SceneVersion now = world().sceneVersion();
+    if (now != cameraAt_) {
         camera_ = gameObject().getComponent<platform::Camera>();
-        cameraGeneration_ = generation;
-        cameraScene_ = scene;
+        cameraAt_ = now;
     }
     return camera_;
 }

@@ -45,7 +45,7 @@ class CameraFit : public platform::Component {
     // was removed (asked every frame).
     platform::Camera* camera();
     platform::Camera* camera_ = nullptr;
-    std::uint64_t cameraGeneration_ = ~std::uint64_t{0}, cameraScene_ = 0;
+    platform::SceneVersion cameraAt_;
     float fittedAspect_ = 0;
     platform::Vec3 offset_{0, 0, 0}; // the part of the camera's position that is ours
 };

@@ -21,6 +21,15 @@ namespace platform {
 class Component;
 class World;
 
+// What a walk over a world's scene depends on: the components there are (the world's
+// generation) and what is enabled, active and under what (GameObject::sceneStamp). An answer a
+// walk found holds while World::sceneVersion() stays the same; the default one matches no scene.
+struct SceneVersion {
+    std::uint64_t generation = ~std::uint64_t{0};
+    std::uint64_t scene = 0;
+    bool operator==(const SceneVersion&) const = default;
+};
+
 class GameObject {
   public:
     GameObject(World& world, std::string name);

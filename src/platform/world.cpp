@@ -201,8 +201,8 @@ void World::startWaiting() {
     // A component left waiting by the last pass (disabled, or on an inactive object) can start
     // only after a component came or went or something was enabled, disabled, (de)activated or
     // given another parent; until then the pass would find nothing to start.
-    const std::uint64_t generation = generation_, scene = GameObject::sceneStamp();
-    if (generation == waitingGeneration_ && scene == waitingScene_) return;
+    const SceneVersion before = sceneVersion();
+    if (before == waitingAt_) return;
     // Index loop: a start() may add components, which start in this loop too.
     for (size_t i = 0; i < unstarted_.size(); ++i) {
         Component* c = unstarted_[i];
@@ -214,9 +214,7 @@ void World::startWaiting() {
     }
     std::erase_if(unstarted_, [](const Component* c) { return c->started_ || c->destroyed_; });
     // A start() that changed the scene may have left a component ready: the next frame looks again.
-    const bool unchanged = generation_ == generation && GameObject::sceneStamp() == scene;
-    waitingGeneration_ = unchanged ? generation : ~std::uint64_t{0};
-    waitingScene_ = scene;
+    waitingAt_ = sceneVersion() == before ? before : SceneVersion{};
 }
 
 void World::step(float dt) {

@@ -101,11 +101,12 @@ class World {
     const std::vector<Component*>& components() const { return components_; }
     // Counts the times components came or went.
     std::uint64_t generation() const { return generation_; }
-    // A component found by a walk over the scene (Camera::main), kept with what it depends on:
-    // it holds while the generation and the scene stamp (GameObject::sceneStamp) stay the same.
+    // What a walk over the scene depends on (game_object.h): an answer it found holds while
+    // this stays the same.
+    SceneVersion sceneVersion() const { return {generation_, GameObject::sceneStamp()}; }
+    // A component found by a walk over the scene (Camera::main), kept with the version it holds for.
     struct SceneMemo {
-        std::uint64_t generation = ~std::uint64_t{0};
-        std::uint64_t scene = 0;
+        SceneVersion at;
         Component* found = nullptr;
     };
     SceneMemo& mainCameraMemo() const { return mainCamera_; }
@@ -224,7 +225,7 @@ class World {
     void startWaiting();
     // The generation and scene stamp at the end of the last pass of startWaiting that changed
     // neither: while both stay the same, no waiting component has become ready.
-    std::uint64_t waitingGeneration_ = ~std::uint64_t{0}, waitingScene_ = 0;
+    SceneVersion waitingAt_;
     std::vector<RoutineEntry> routines_;
     std::vector<InvokeEntry> invokes_;
     struct TypeSlot {

@@ -62,8 +62,7 @@ void Physics::fixedStep(float dt) {
 }
 
 void Physics::findTaking() {
-    takingGeneration_ = world_.generation();
-    takingScene_ = GameObject::sceneStamp();
+    takingAt_ = world_.sceneVersion();
     colliders_.clear();
     // The walk passes over removed colliders and those on inactive objects: what remains of
     // takesPart is the enabled flag.
@@ -74,7 +73,7 @@ void Physics::findTaking() {
 
 void Physics::reportTriggers() {
     ++step_;
-    if (takingGeneration_ != world_.generation() || takingScene_ != GameObject::sceneStamp()) findTaking();
+    if (takingAt_ != world_.sceneVersion()) findTaking();
     const std::vector<Collider*>& colliders = colliders_;
     // A field, free to change between steps: asked every time.
     bool anyTrigger = false;

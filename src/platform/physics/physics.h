@@ -70,8 +70,7 @@ class Physics {
     size_t lastTaking_ = 0;         // colliders that took part in the step before
     // Scratch lists kept between steps, so that a step allocates nothing once warm.
     std::vector<Collider*> colliders_;
-    uint64_t takingGeneration_ = ~uint64_t{0};    // the world's generation colliders_ was found at
-    uint64_t takingScene_ = 0;                    // and the scene stamp
+    SceneVersion takingAt_;                       // the scene colliders_ was found in
     std::vector<const Collider::Placed*> placed_; // per collider: its volume
     std::vector<char> moved_; // per collider: new this step, or its volume or kind changed
     std::vector<Pair> now_;

@@ -91,7 +91,7 @@ namespace {
             first = &c;
     });
     Camera* found = tagged ? tagged : first;
-    world.mainCameraMemo() = {world.generation(), GameObject::sceneStamp(), found};
+    world.mainCameraMemo() = {world.sceneVersion(), found};
     return found;
 }
 
@@ -100,7 +100,7 @@ namespace {
 Camera* Camera::main(World& world) {
     // Asked several times a frame: the answer is kept until the scene changes.
     const World::SceneMemo& memo = world.mainCameraMemo();
-    if (memo.generation == world.generation() && memo.scene == GameObject::sceneStamp()) [[likely]]
+    if (memo.at == world.sceneVersion()) [[likely]]
         return static_cast<Camera*>(memo.found);
     return findMain(world);
 }
