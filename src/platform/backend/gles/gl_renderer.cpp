@@ -278,7 +278,9 @@ unsigned GlRenderer::upload(const Texture& t, PreparedTexture& p, bool mipmaps) 
     gt->width = base.width;
     gt->height = base.height;
     if (t.hasAlpha()) {
-        gt->bounds = pictureBounds(base.width, base.height, base.rgba.data());
+        // Found with the levels, unless they were made some other way.
+        const bool found = p.bounds.width == base.width && p.bounds.height == base.height;
+        gt->bounds = found ? p.bounds : pictureBounds(base.width, base.height, base.rgba.data());
     } else {
         gt->bounds = {base.width, base.height, 0, base.width, 0, base.height, 0, base.height};
     }

@@ -93,6 +93,7 @@ bool preparePixels(std::vector<std::uint8_t> rgba, int width, int height, const 
                    PreparedTexture& out, int skipLevels, bool coarserLevels) {
     out.levels.clear();
     out.firstLevel = 0;
+    out.bounds = {};
     if (width <= 0 || height <= 0 || rgba.size() != size_t(width) * size_t(height) * 4) return false;
     PreparedTexture::Level base;
     base.rgba = std::move(rgba);
@@ -118,6 +119,7 @@ bool preparePixels(std::vector<std::uint8_t> rgba, int width, int height, const 
         ++out.firstLevel;
     }
     std::vector<std::uint8_t>().swap(next.rgba);
+    out.bounds = pictureBounds(base.width, base.height, base.rgba.data());
     out.levels.push_back(std::move(base));
     while (coarserLevels && (out.levels.back().width > 1 || out.levels.back().height > 1)) {
         PreparedTexture::Level smaller;

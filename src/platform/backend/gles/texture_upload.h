@@ -10,6 +10,7 @@
 //   prepareTexture(texture, limits, p, 1); // p.levels[0] is the half-size level, p.firstLevel 1
 #pragma once
 
+#include "platform/backend/gles/quad_trim.h"
 #include "platform/render/texture.h"
 
 #include <cstdint>
@@ -29,6 +30,9 @@ struct PreparedTexture {
     };
     std::vector<Level> levels; // the finest level kept first, down to 1 x 1
     int firstLevel = 0;        // the level of the whole chain that levels[0] is
+    // Of levels[0]: found where the levels are made (often another thread), so that the
+    // upload need not read every pixel again.
+    PictureBounds bounds{};
 };
 
 // The size of level 0 on this GPU: the picture's own, or resized to fit the limits.

@@ -85,4 +85,33 @@ TEST(TextureUpload, LeftOutLevelsLeaveTheRestOfTheWholeChain) {
     }
 }
 
+TEST(TextureUpload, BoundsAreThoseOfTheFirstLevelKept) {
+    // An 8 x 8 picture, empty but for a 4 x 2 block at (2, 4): its bounds at full size, and at
+    // half size (where the block covers 2 x 1 texels) when the first level is left out.
+    const int w = 8, h = 8;
+    std::vector<std::uint8_t> px(size_t(w) * h * 4, 0);
+    for (int y = 4; y < 6; ++y)
+        for (int x = 2; x < 6; ++x)
+            for (int c = 0; c < 4; ++c)
+                px[(size_t(y) * w + size_t(x)) * 4 + size_t(c)] = 255;
+    const auto t = Texture::fromPixels("block", w, h, px);
+    struct Case {
+        int skip;
+        int width, x0, x1, y0, y1;
+    } cases[] = {{0, 8, 2, 6, 4, 6}, {1, 4, 1, 3, 2, 3}};
+    for (const auto& c : cases) {
+        PreparedTexture p;
+        ASSERT_TRUE(prepareTexture(*t, {}, p, c.skip));
+        const auto& b = p.bounds;
+        EXPECT_EQ(std::make_pair(b.width, b.height), std::make_pair(c.width, c.width)) << "skip " << c.skip;
+        EXPECT_EQ(std::make_pair(b.x0, b.x1), std::make_pair(c.x0, c.x1)) << "skip " << c.skip;
+        EXPECT_EQ(std::make_pair(b.y0, b.y1), std::make_pair(c.y0, c.y1)) << "skip " << c.skip;
+    }
+    // A picture that cannot be prepared has no bounds left over from an earlier one.
+    PreparedTexture p;
+    ASSERT_TRUE(prepareTexture(*t, {}, p));
+    EXPECT_FALSE(gles::preparePixels({1, 2, 3}, 8, 8, {}, p));
+    EXPECT_EQ(p.bounds.width, 0);
+}
+
 } // namespace
