@@ -20,6 +20,12 @@ void returnLargeBlocksOnFree() {
     // in all once the game is under way. Threads here allocate seldom, so they hardly ever
     // wait for one another on the shared heap.
     mallopt(M_ARENA_MAX, 1);
+    // The heap grows by 16 MiB at a time and keeps that much free at its top when it shrinks.
+    // The GL's shader compiler allocates and frees a great deal while the window opens and
+    // in the first frame; at glibc's 128 KiB the heap grew and shrank back all the while, and
+    // every page given back and taken again was faulted in anew (some 14 ms of the start).
+    // The pages kept at the top are the same few again and again: the peak does not move.
+    mallopt(M_TOP_PAD, 16 * 1024 * 1024);
 #endif
 }
 
