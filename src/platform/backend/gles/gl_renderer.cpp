@@ -278,9 +278,7 @@ unsigned GlRenderer::upload(const Texture& t, PreparedTexture& p, bool mipmaps) 
     gt->width = base.width;
     gt->height = base.height;
     if (t.hasAlpha()) {
-        // Found with the levels, unless they were made some other way.
-        const bool found = p.bounds.width == base.width && p.bounds.height == base.height;
-        gt->bounds = found ? p.bounds : pictureBounds(base.width, base.height, base.rgba.data());
+        gt->bounds = p.bounds; // found as the levels were made
     } else {
         gt->bounds = {base.width, base.height, 0, base.width, 0, base.height, 0, base.height};
     }
