@@ -6,6 +6,7 @@
 #include "platform/backend/gles/mesh_visibility.h"
 #include "platform/backend/gles/texture_detail.h"
 #include "platform/backend/sdl/audio_device.h"
+#include "platform/backend/sdl/background_priority.h"
 #include "platform/backend/sdl/sdl_library.h"
 #include "platform/input/input.h"
 #include "platform/render/particle_system.h"
@@ -147,7 +148,9 @@ bool DesktopDriver::open(std::string* reason, const std::function<bool()>& load)
     std::vector<PictureToPrepare> firstPictures;
     std::vector<gles::PreparedTexture> prepared;
     std::exception_ptr thrown;
-    auto prepare = [&] {
+    // The decoding threads yield to this one, which has the window to bring up meanwhile; the
+    // scene loads first at the usual priority.
+    auto prepare = [&](bool ownThread) {
         try {
             loaded_ = !load || load();
             if (!loaded_) return;
@@ -169,11 +172,15 @@ bool DesktopDriver::open(std::string* reason, const std::function<bool()>& load)
             const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
             for (size_t i = 1; i < std::min(threads, firstPictures.size()); ++i) {
                 try {
-                    decoding.emplace_back(decode);
+                    decoding.emplace_back([&] {
+                        runAtBackgroundPriority();
+                        decode();
+                    });
                 } catch (const std::system_error&) {
                     break; // no more threads: the ones running take the rest
                 }
             }
+            if (ownThread) runAtBackgroundPriority();
             decode();
         } catch (...) {
             thrown = std::current_exception(); // thrown again on this side of the join
@@ -184,9 +191,9 @@ bool DesktopDriver::open(std::string* reason, const std::function<bool()>& load)
     {
         std::jthread preparing;
         try {
-            preparing = std::jthread(prepare);
+            preparing = std::jthread(prepare, true);
         } catch (const std::system_error&) {
-            prepare(); // no thread to be had: all of it here, before the window
+            prepare(false); // no thread to be had: all of it here, before the window
         }
         opened = openWindow(why);
     } // joined: the world is this thread's again

@@ -1,5 +1,7 @@
 #include "platform/backend/sdl/picture_preparer.h"
 
+#include "platform/backend/sdl/background_priority.h"
+
 #include <algorithm>
 #include <system_error>
 
@@ -48,6 +50,7 @@ std::vector<PicturePreparer::Ready> PicturePreparer::takeReady() {
 }
 
 void PicturePreparer::work(std::stop_token stop) {
+    runAtBackgroundPriority(); // it works ahead of need: the frame comes first
     for (;;) {
         Job job;
         {
