@@ -49,7 +49,7 @@ class OffscreenShots : public app::ShotTaker {
 } // namespace
 
 int main(int argc, char** argv) {
-    app::returnLargeBlocksOnFree();
+    app::applyMemoryPolicy();
     app::Backends backends;
     backends.window = playInWindow;
     backends.loadsWhileOpening = true;
