@@ -7,6 +7,9 @@
 # Each target starts from its seed corpus in fuzz/corpus/ (the Ogg ones from the test data);
 # what it finds on the way goes to build-fuzz/corpus/, a crashing input to
 # build-fuzz/artifacts/. Exit status 1 when a target crashed: make its input a test case.
+#
+# FUZZ_BUILD=DIR takes the targets from a sanitizer build configured with -DTRAINSPIN_FUZZ=ON
+# (built there, from the objects it already has) instead of the fuzz project's own build-fuzz/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,8 +18,14 @@ shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(scene input_script settings wav ogg ogg_unchecked png)
 
-cmake -S fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang >/dev/null
-cmake --build build-fuzz -j "$(nproc)" >/dev/null
+bin=build-fuzz
+if [ -n "${FUZZ_BUILD:-}" ]; then
+    bin="$FUZZ_BUILD"
+    cmake --build "$bin" -j "$(nproc)" --target "${targets[@]/#/fuzz_}" >/dev/null
+else
+    cmake -S fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang >/dev/null
+    cmake --build build-fuzz -j "$(nproc)" >/dev/null
+fi
 
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
@@ -40,7 +49,7 @@ for t in "${targets[@]}"; do
     mkdir -p "build-fuzz/corpus/$t" "build-fuzz/artifacts/$t"
     echo "fuzz $t: ${seconds} s"
     if ! TMPDIR="$tmp" ASAN_OPTIONS="detect_leaks=$leaks:abort_on_error=1:quarantine_size_mb=$quarantine" \
-        "build-fuzz/fuzz_$t" "build-fuzz/corpus/$t" "$seeds" "${dict[@]}" "${options[@]}" -max_total_time="$seconds" \
+        "$bin/fuzz_$t" "build-fuzz/corpus/$t" "$seeds" "${dict[@]}" "${options[@]}" -max_total_time="$seconds" \
         -timeout=10 -rss_limit_mb="$rss" -max_len=65536 -print_final_stats=1 \
         -artifact_prefix="build-fuzz/artifacts/$t/" >"build-fuzz/$t.log" 2>&1; then
         echo "fuzz $t: FOUND A CRASH (build-fuzz/$t.log, build-fuzz/artifacts/$t/)"
