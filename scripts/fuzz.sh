@@ -16,7 +16,9 @@ cd "$(dirname "$0")/.."
 seconds="${1:-20}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(scene input_script settings wav ogg ogg_unchecked png)
+# Every target by default, as fuzz/targets.cmake lists them for both builds.
+[ ${#targets[@]} -gt 0 ] ||
+    read -r -a targets <<<"$(sed -n 's/^set(TRAINSPIN_FUZZ_TARGETS \(.*\))$/\1/p' fuzz/targets.cmake)"
 
 bin=build-fuzz
 if [ -n "${FUZZ_BUILD:-}" ]; then
