@@ -196,6 +196,7 @@ void GlRenderer::abandonContext() {
     general_ = {};
     plain_ = {};
     dynamicBuffer_ = quadIndexBuffer_ = 0;
+    depthTarget_.abandon();
     trash_->textures.clear();
     trash_->buffers.clear();
 }
@@ -213,6 +214,7 @@ bool GlRenderer::init(std::string& reason) {
     GLint maxSize = 2048;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     limits_.maxSize = std::max(64, int(maxSize));
+    limits_.bgra = ext && std::strstr(ext, "GL_EXT_texture_format_BGRA8888");
 
     if (!link(kFragmentShader, general_, reason) || !link(kPlainFragmentShader, plain_, reason)) {
         glDeleteProgram(general_.id);
@@ -266,10 +268,12 @@ unsigned GlRenderer::upload(const Texture& t, PreparedTexture& p, bool mipmaps) 
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     const size_t levels = mipmaps ? p.levels.size() : std::min<size_t>(1, p.levels.size());
+    useChannelOrder(p, limits_.bgra); // made ready for other limits: a swap, rarely needed
+    const GLenum format = limits_.bgra ? GL_BGRA_EXT : GL_RGBA;
     for (size_t level = 0; level < levels; ++level) {
         const auto& l = p.levels[level];
-        glTexImage2D(GL_TEXTURE_2D, GLint(level), GL_RGBA, l.width, l.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     l.rgba.data());
+        glTexImage2D(GL_TEXTURE_2D, GLint(level), GLint(format), l.width, l.height, 0, format,
+                     GL_UNSIGNED_BYTE, l.rgba.data());
     }
     auto gt = std::make_shared<GlTexture>(id_, name, trash_);
     gt->minFilter = minFilter;
@@ -424,17 +428,25 @@ void GlRenderer::drawMesh(const MeshPlan& plan, const Mat4& viewProj) {
     // Where the screen shows the texture at about its own size or larger, its mipmaps would
     // give level 0 anyway.
     const bool mipmaps = !(plan.rho <= kBilinearEnoughBelow);
-    auto* gt = static_cast<GlTexture*>(textureFor(m.mainTexture.get(), Wrap::Sideways, plan.finest, mipmaps));
+    const Mat4 mvp = viewProj * d.model;
+    // Cut into rectangles, each within one repeat of the texture, it is sampled clamped to its
+    // edges: a software GL draws such rectangles of plain pictures on a fast path of its own.
+    CutPlan cut;
+    const bool rectangles = cutInGeometry_ && plan.pieces > 0 && cutPlan(plan, mvp, cut);
+    auto* gt = static_cast<GlTexture*>(
+        textureFor(m.mainTexture.get(), rectangles ? Wrap::Clamp : Wrap::Sideways, plan.finest, mipmaps));
     useMipmaps(gt, mipmaps);
     const Vec4& c = plan.color;
     const bool white = c == Vec4(1, 1, 1, 1);
     use(white ? plain_ : general_);
-    const Mat4 mvp = viewProj * d.model;
+    if (!white) glUniform4f(current_->uColor, c.x, c.y, c.z, c.w);
+    if (rectangles) {
+        drawCut(plan, cut);
+        return;
+    }
     glUniformMatrix4fv(current_->uMatrix, 1, GL_FALSE, glm::value_ptr(mvp));
     glUniform4f(current_->uUVTransform, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
                 m.mainTextureOffset.y);
-    if (!white) glUniform4f(current_->uColor, c.x, c.y, c.z, c.w);
-
     int count = 0;
     bindMesh(*d.mesh, count);
     if (plan.pieces < 0) {
@@ -456,6 +468,55 @@ void GlRenderer::drawMesh(const MeshPlan& plan, const Mat4& viewProj) {
         ++stats_.drawCalls;
     }
     glDisable(GL_SCISSOR_TEST);
+}
+
+bool GlRenderer::cutPlan(const MeshPlan& plan, const Mat4& mvp, CutPlan& out) const {
+    const Material& m = *plan.draw->material;
+    for (int i = 0; i < plan.pieces; ++i) {
+        const ScissorPiece& r = plan.rects[i];
+        out.counts[i] = 0;
+        if (r.width <= 0 || r.height <= 0) continue; // covered by what comes after
+        out.counts[i] = cutQuads(r, mvp, viewport_, m.mainTextureScale, m.mainTextureOffset, out.quads[i]);
+        if (out.counts[i] < 0) return false;
+    }
+    return true;
+}
+
+void GlRenderer::drawCut(const MeshPlan& plan, const CutPlan& cut) {
+    // Drawn where they lie, in screen coordinates, their texture coordinates as they are.
+    static const Mat4 identity(1.0f);
+    glUniformMatrix4fv(current_->uMatrix, 1, GL_FALSE, glm::value_ptr(identity));
+    glUniform4f(current_->uUVTransform, 1, 1, 0, 0);
+    useDynamicLayout();
+    for (int i = 0; i < plan.pieces; ++i) {
+        if (cut.counts[i] <= 0) continue;
+        const bool unblended = plan.blended && plan.rects[i].opaque;
+        if (unblended) glDisable(GL_BLEND);
+        // One rectangle a draw, for the GL to see each as the rectangle it is.
+        for (int k = 0; k < cut.counts[i]; ++k) {
+            const CutQuad& q = cut.quads[i][k];
+            dyn_.push_back({q.ndcMin.x, q.ndcMin.y, 0, q.uvAtMin.x, q.uvAtMin.y, 1, 1, 1, 1});
+            dyn_.push_back({q.ndcMax.x, q.ndcMin.y, 0, q.uvAtMax.x, q.uvAtMin.y, 1, 1, 1, 1});
+            dyn_.push_back({q.ndcMax.x, q.ndcMax.y, 0, q.uvAtMax.x, q.uvAtMax.y, 1, 1, 1, 1});
+            dyn_.push_back({q.ndcMin.x, q.ndcMax.y, 0, q.uvAtMin.x, q.uvAtMax.y, 1, 1, 1, 1});
+            flushDynamic();
+        }
+        if (unblended) glEnable(GL_BLEND);
+    }
+}
+
+void GlRenderer::copyToScreen(unsigned texture) {
+    use(plain_);
+    static const Mat4 identity(1.0f);
+    glUniformMatrix4fv(current_->uMatrix, 1, GL_FALSE, glm::value_ptr(identity));
+    glUniform4f(current_->uUVTransform, 1, 1, 0, 0);
+    useDynamicLayout();
+    glBindTexture(GL_TEXTURE_2D, texture);
+    dyn_.push_back({-1, -1, 0, 0, 0, 1, 1, 1, 1});
+    dyn_.push_back({1, -1, 0, 1, 0, 1, 1, 1, 1});
+    dyn_.push_back({1, 1, 0, 1, 1, 1, 1, 1, 1});
+    dyn_.push_back({-1, 1, 0, 0, 1, 1, 1, 1, 1});
+    flushDynamic();
 }
 
 void GlRenderer::leaveOutCovered() {
@@ -574,13 +635,8 @@ void GlRenderer::render(const DrawList& list, int width, int height) {
     width = std::max(width, 1);
     height = std::max(height, 1);
     viewport_ = {float(width), float(height)};
-    glViewport(0, 0, width, height);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    const Vec4& clear = list.view.clearColor;
-    glClearColor(clear.x, clear.y, clear.z, clear.w);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     current_ = nullptr;
     use(general_);
@@ -599,13 +655,35 @@ void GlRenderer::render(const DrawList& list, int width, int height) {
             plans_.push_back(planMesh(list.transparentMeshes[size_t(t.mesh)], viewProj, true));
     // The layers of this game lie one behind the other, and the list draws them far to near:
     // where that order alone gives the picture, the depth test is left out, and what a layer's
-    // opaque band covers is not drawn in the layers behind it.
-    if (drawOrderSuffices(list)) {
+    // opaque band covers is not drawn in the layers behind it. Otherwise, on a screen without
+    // a depth buffer, the frame's meshes go through a target that has one.
+    const bool ordered = drawOrderSuffices(list);
+    bool detour = false;
+    GLint screen = 0;
+    if (!ordered) {
+        GLint depthBits = 0;
+        glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+        if (depthBits == 0) {
+            glGetIntegerv(GL_FRAMEBUFFER_BINDING, &screen);
+            detour = depthTarget_.bind(width, height);
+            if (detour)
+                ++stats_.depthDetours;
+            else
+                glBindFramebuffer(GL_FRAMEBUFFER, GLuint(screen)); // drawn in order, then
+        }
+    }
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    const Vec4& clear = list.view.clearColor;
+    glClearColor(clear.x, clear.y, clear.z, clear.w);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (ordered) {
         glDisable(GL_DEPTH_TEST);
         leaveOutCovered();
     } else {
         glEnable(GL_DEPTH_TEST);
     }
+    cutInGeometry_ = ordered;
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
     size_t next = 0;
@@ -623,6 +701,12 @@ void GlRenderer::render(const DrawList& list, int width, int height) {
     }
 
     glDisable(GL_DEPTH_TEST);
+    if (detour) {
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(screen));
+        glDisable(GL_BLEND);
+        copyToScreen(depthTarget_.colour());
+        glEnable(GL_BLEND);
+    }
     drawUI(list, width, height);
     glDepthMask(GL_TRUE);
     if (!ahead_.empty()) dropPreparedAhead();

@@ -8,10 +8,13 @@
 // filter cleanly. The shaders are GLSL ES 1.00, which WebGL 1 also takes.
 //
 // Most of a frame's cost is pixels, so a picture on a quad is drawn only where it can change
-// one: through the scissor, to its non-empty part, its rows opaque from edge to edge without
-// blending, and (where the draw order alone gives the picture, without the depth test) not
-// under the opaque bands of the layers in front of it (quad_trim.h). The pixels drawn are the
-// very ones the whole quad would give.
+// one: to its non-empty part, its rows opaque from edge to edge without blending, and (where
+// the draw order alone gives the picture, without the depth test) not under the opaque bands
+// of the layers in front of it (quad_trim.h). In such frames each part is drawn as a
+// rectangle of its own, within one repeat of its texture and sampled clamped to its edges,
+// which a software GL draws on a faster path; otherwise the whole quad is drawn through the
+// scissor. On a framebuffer without a depth buffer (the window has none), a frame that does
+// need the depth test draws its meshes through a target that has one (depth_target.h).
 //
 // Textures and meshes are uploaded once, on first use, and freed when they go away. Textures
 // get mipmaps (made on the CPU, see texture_upload.h) and are sampled bilinearly from the
@@ -31,6 +34,7 @@
 // Every call needs the same context current; destroy the renderer before the context.
 #pragma once
 
+#include "platform/backend/gles/depth_target.h"
 #include "platform/backend/gles/quad_trim.h"
 #include "platform/backend/gles/texture_upload.h"
 #include "platform/render/draw_list.h"
@@ -49,6 +53,7 @@ class GlRenderer {
         int drawCalls = 0;
         int textureUploads = 0; // since init
         int meshUploads = 0;    // since init
+        int depthDetours = 0;   // since init: frames drawn through the depth target
     };
 
     GlRenderer();
@@ -121,6 +126,16 @@ class GlRenderer {
     };
     MeshPlan planMesh(const MeshDraw& d, const Mat4& viewProj, bool blended);
     void drawMesh(const MeshPlan& plan, const Mat4& viewProj);
+    // The plan's pieces as rectangles of their own (quad_trim.h: cutQuads); false when one
+    // cannot be cut so.
+    struct CutPlan {
+        CutQuad quads[3][kMaxCutQuads];
+        int counts[3] = {};
+    };
+    bool cutPlan(const MeshPlan& plan, const Mat4& mvp, CutPlan& out) const;
+    void drawCut(const MeshPlan& plan, const CutPlan& cut);
+    // The texture over the whole bound framebuffer, as it is.
+    void copyToScreen(unsigned texture);
     // Cuts from each planned part the rows that opaque parts drawn after it cover.
     void leaveOutCovered();
     void drawParticles(const ParticleSystem& ps, const DrawList& list, const Mat4& viewProj);
@@ -140,6 +155,8 @@ class GlRenderer {
     unsigned dynamicBuffer_ = 0, quadIndexBuffer_ = 0;
     Vec2 viewport_{1, 1};
     std::vector<DynVertex> dyn_;
+    DepthTarget depthTarget_;
+    bool cutInGeometry_ = false; // this frame draws without the depth test
     std::vector<MeshPlan> plans_;
     std::vector<ScissorPiece> covers_;
     std::vector<GlyphQuad> glyphs_;

@@ -166,6 +166,64 @@ void trimCovered(ScissorPiece& r, const std::vector<ScissorPiece>& covers) {
     r.height = top - bottom;
 }
 
+int cutQuads(const ScissorPiece& r, const Mat4& mvp, const Vec2& viewport, Vec2 uvScale, Vec2 uvOffset,
+             CutQuad out[kMaxCutQuads]) {
+    Vec2 px[4]; // the corners in pixels: (0,0), (1,0), (0,1), (1,1) of the quad's texture
+    float w[4];
+    for (int k = 0; k < 4; ++k) {
+        const Vec4 p = mvp * Vec4(float(k & 1) - 0.5f, float(k >> 1) - 0.5f, 0, 1);
+        if (!(p.w > 1e-6f)) return -1;
+        w[k] = p.w;
+        px[k] = {(p.x / p.w * 0.5f + 0.5f) * viewport.x, (p.y / p.w * 0.5f + 0.5f) * viewport.y};
+    }
+    // Square on the screen, and at one depth, so that the texture runs evenly across it.
+    for (int k = 1; k < 4; ++k)
+        if (!(std::abs(w[k] - w[0]) <= 1e-6f * w[0])) return -1;
+    if (!(std::abs(px[1].y - px[0].y) < 1e-3f && std::abs(px[2].x - px[0].x) < 1e-3f)) return -1;
+    const float ax = px[1].x - px[0].x, ay = px[2].y - px[0].y; // pixels per unit of u and of v
+    if (!(std::abs(ax) > 1e-6f && std::abs(ay) > 1e-6f)) return 0;
+    const float x0 = std::max(float(r.x), std::min(px[0].x, px[1].x));
+    const float x1 = std::min(float(r.x + r.width), std::max(px[0].x, px[1].x));
+    const float y0 = std::max(float(r.y), std::min(px[0].y, px[2].y));
+    const float y1 = std::min(float(r.y + r.height), std::max(px[0].y, px[2].y));
+    if (!(x0 < x1 && y0 < y1)) return 0;
+    const auto uAt = [&](float x) { return (x - px[0].x) / ax * uvScale.x + uvOffset.x; };
+    const auto vAt = [&](float y) { return (y - px[0].y) / ay * uvScale.y + uvOffset.y; };
+    const auto ndcX = [&](float x) { return x / viewport.x * 2 - 1; };
+    const float nY0 = y0 / viewport.y * 2 - 1, nY1 = y1 / viewport.y * 2 - 1;
+    const float v0 = vAt(y0), v1 = vAt(y1);
+
+    // Cut where u passes a whole number, left to right.
+    const float uLeft = uAt(x0), uRight = uAt(x1);
+    const float lo = std::min(uLeft, uRight), hi = std::max(uLeft, uRight);
+    if (!std::isfinite(lo) || !std::isfinite(hi)) return -1;
+    const float first = std::floor(lo);
+    const float seams = std::max(0.0f, std::ceil(hi) - first - 1); // whole numbers strictly inside
+    if (seams + 1 > float(kMaxCutQuads)) return -1;
+    const float step = uRight >= uLeft ? 1.0f : -1.0f;
+    const float startRepeat = uRight >= uLeft ? first : std::ceil(hi) - 1;
+    float xa = x0;
+    int n = 0;
+    for (int i = 0; i <= int(seams); ++i) {
+        const float repeat = startRepeat + step * float(i); // the repeat this piece lies in
+        float xb = x1;
+        if (i < int(seams)) {
+            const float seamU = uRight >= uLeft ? repeat + 1 : repeat;
+            xb = px[0].x + (seamU - uvOffset.x) / uvScale.x * ax;
+        }
+        // Texture coordinates within this repeat: at the seam itself exactly 0 or 1.
+        const auto inRepeat = [&](float x, bool seam, float seamEdge) {
+            return seam ? seamEdge : std::clamp(uAt(x) - repeat, 0.0f, 1.0f);
+        };
+        const bool leftSeam = i > 0, rightSeam = i < int(seams);
+        const float ua = inRepeat(xa, leftSeam, uRight >= uLeft ? 0.0f : 1.0f);
+        const float ub = inRepeat(xb, rightSeam, uRight >= uLeft ? 1.0f : 0.0f);
+        out[n++] = {{ndcX(xa), nY0}, {ndcX(xb), nY1}, {ua, v0}, {ub, v1}};
+        xa = xb;
+    }
+    return n;
+}
+
 bool isUnitQuad(const Mesh& mesh) {
     if (mesh.vertices.size() != 4 || mesh.indices.size() != 6) return false;
     for (const Vertex& v : mesh.vertices)

@@ -63,6 +63,25 @@ int scissorPieces(const QuadPiece* pieces, int n, const Mat4& mvp, const Vec2& v
 // from edge to edge (together; by the columns whose pixel centres they cover).
 void trimCovered(ScissorPiece& r, const std::vector<ScissorPiece>& covers);
 
+// A part of a quad cut as a rectangle of its own: its corners in normalised device coordinates
+// (bottom left, top right) and the texture coordinates there, the material's scale and offset
+// applied.
+struct CutQuad {
+    Vec2 ndcMin, ndcMax;
+    Vec2 uvAtMin, uvAtMax;
+};
+constexpr int kMaxCutQuads = 4;
+
+// The unit quad drawn with `mvp`, within the scissor rectangle `r`, as rectangles of geometry
+// that cover the very pixels the whole quad covers there: a software GL draws a rectangle of
+// one plain picture far faster than triangles clipped to the screen or the scissor. Each
+// rectangle's texture coordinates lie within one repeat of the texture sideways (0..1 across),
+// so the quad is cut where the texture repeats. 0 when nothing is left; -1 when the quad does
+// not lie square on the screen at one depth, or the texture repeats more often than
+// kMaxCutQuads can hold: draw it through the scissor then.
+int cutQuads(const ScissorPiece& r, const Mat4& mvp, const Vec2& viewport, Vec2 uvScale, Vec2 uvOffset,
+             CutQuad out[kMaxCutQuads]);
+
 // Whether the mesh is the built-in unit quad (positions -0.5..0.5, uv 0..1 over them).
 bool isUnitQuad(const Mesh& mesh);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace platform::gles {
 
@@ -94,6 +95,7 @@ bool preparePixels(std::vector<std::uint8_t> rgba, int width, int height, const 
     out.levels.clear();
     out.firstLevel = 0;
     out.bounds = {};
+    out.bgra = false;
     if (width <= 0 || height <= 0 || rgba.size() != size_t(width) * size_t(height) * 4) return false;
     PreparedTexture::Level base;
     base.rgba = std::move(rgba);
@@ -104,6 +106,11 @@ bool preparePixels(std::vector<std::uint8_t> rgba, int width, int height, const 
         for (size_t c = 0; c < 3; ++c)
             base.rgba[i + c] = std::uint8_t((base.rgba[i + c] * a + 127) / 255);
     }
+    // Every later step treats the colour channels alike, so the order may be set here.
+    out.bgra = limits.bgra;
+    if (out.bgra)
+        for (size_t i = 0; i + 3 < base.rgba.size(); i += 4)
+            std::swap(base.rgba[i], base.rgba[i + 2]);
     int nw = 0, nh = 0;
     levelZeroSize(base.width, base.height, limits, nw, nh);
     if (nw != base.width || nh != base.height) {
@@ -127,6 +134,14 @@ bool preparePixels(std::vector<std::uint8_t> rgba, int width, int height, const 
         out.levels.push_back(std::move(smaller));
     }
     return true;
+}
+
+void useChannelOrder(PreparedTexture& p, bool bgra) {
+    if (p.bgra == bgra) return;
+    for (auto& l : p.levels)
+        for (size_t i = 0; i + 3 < l.rgba.size(); i += 4)
+            std::swap(l.rgba[i], l.rgba[i + 2]);
+    p.bgra = bgra;
 }
 
 } // namespace platform::gles

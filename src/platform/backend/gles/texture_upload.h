@@ -1,6 +1,7 @@
 // The CPU side of putting a texture on the GPU: its pixels decoded, premultiplied by alpha,
 // resized to what the GPU takes (a power of two where it must, at most its largest size), and
-// its chain of mipmaps (each level a 2 x 2 average of the one above). Plain code, without GL.
+// its chain of mipmaps (each level a 2 x 2 average of the one above), in the channel order the
+// GPU takes best. Plain code, without GL.
 // The levels above the finest one a draw shows may be left out (see texture_detail.h): the
 // chain is made from the full-size picture all the same, so every level kept is the very one
 // the whole chain would hold.
@@ -21,19 +22,26 @@ namespace platform::gles {
 struct TextureLimits {
     bool npot = true; // the GPU samples non-power-of-two textures with mipmaps and repeat
     int maxSize = 2048;
+    // Pictures go up as BGRA (GL_EXT_texture_format_BGRA8888): the order a software GL draws
+    // plain pictures fastest in.
+    bool bgra = false;
 };
 
 struct PreparedTexture {
     struct Level {
         int width = 0, height = 0;
-        std::vector<std::uint8_t> rgba; // premultiplied, bottom row first
+        std::vector<std::uint8_t> rgba; // premultiplied, bottom row first; BGRA where `bgra`
     };
     std::vector<Level> levels; // the finest level kept first, down to 1 x 1
     int firstLevel = 0;        // the level of the whole chain that levels[0] is
     // Of levels[0]: found where the levels are made (often another thread), so that the
     // upload need not read every pixel again.
     PictureBounds bounds{};
+    bool bgra = false; // the levels' channels in BGRA order
 };
+
+// Puts the levels' channels in the order asked for (a texture made ready for other limits).
+void useChannelOrder(PreparedTexture& p, bool bgra);
 
 // The size of level 0 on this GPU: the picture's own, or resized to fit the limits.
 void levelZeroSize(int width, int height, const TextureLimits& limits, int& levelWidth, int& levelHeight);

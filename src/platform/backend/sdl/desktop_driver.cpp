@@ -144,7 +144,7 @@ bool DesktopDriver::open(std::string* reason, const std::function<bool()>& load)
     // window, the GL context and the renderer's shaders, which takes about as long. Until the
     // join this thread touches nothing of the world. The limits are the common ones; a GPU
     // with others prepares them again.
-    const gles::TextureLimits expected{.npot = true, .maxSize = Texture::kMaxSide};
+    const gles::TextureLimits expected{.npot = true, .maxSize = Texture::kMaxSide, .bgra = true};
     std::vector<PictureToPrepare> firstPictures;
     std::vector<gles::PreparedTexture> prepared;
     std::exception_ptr thrown;
@@ -314,22 +314,21 @@ bool DesktopDriver::openWindow(std::string& reason) {
 }
 
 bool DesktopDriver::createWindow(std::uint32_t flags) {
-    for (int depthBits : {24, 16}) {
-        sdl().SDL_GL_ResetAttributes();
-        sdl().SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        sdl().SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-        sdl().SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        sdl().SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        sdl().SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBits);
-        window_ = sdl().SDL_CreateWindow(options_.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                         windowedWidth_, windowedHeight_, flags);
-        if (window_) {
-            context_ = sdl().SDL_GL_CreateContext(sdlWindow(window_));
-            if (context_) return true;
-            sdl().SDL_DestroyWindow(sdlWindow(window_));
-            window_ = nullptr;
-        }
-    }
+    sdl().SDL_GL_ResetAttributes();
+    sdl().SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    sdl().SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    sdl().SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    sdl().SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // No depth buffer: the renderer brings its own for the rare frame that needs one
+    // (gles/depth_target.h).
+    sdl().SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    window_ = sdl().SDL_CreateWindow(options_.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     windowedWidth_, windowedHeight_, flags);
+    if (!window_) return false;
+    context_ = sdl().SDL_GL_CreateContext(sdlWindow(window_));
+    if (context_) return true;
+    sdl().SDL_DestroyWindow(sdlWindow(window_));
+    window_ = nullptr;
     return false;
 }
 

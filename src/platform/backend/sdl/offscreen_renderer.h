@@ -69,7 +69,7 @@ class OffscreenRenderer {
     void* window_ = nullptr;  // SDL_Window*
     void* context_ = nullptr; // SDL_GLContext
     std::unique_ptr<gles::GlRenderer> gl_;
-    unsigned framebuffer_ = 0, colour_ = 0, depth_ = 0;
+    unsigned framebuffer_ = 0, colour_ = 0;
     int width_ = 0, height_ = 0;
     DrawList list_;
 };

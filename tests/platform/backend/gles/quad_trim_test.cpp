@@ -121,6 +121,60 @@ TEST(QuadTrim, ScissorRowsSplitTheScreenOnceAroundTheOpaqueBand) {
     EXPECT_FALSE(r[0].opaque);
 }
 
+TEST(QuadTrim, CutRectanglesCoverTheQuadWithinTheScissorAndSplitWhereTheTextureRepeats) {
+    // The unit quad at 50.5..150.5 x 20..120 pixels on a 400 x 300 screen (orthographic).
+    const Vec2 screen{400, 300};
+    const Mat4 ortho = glm::ortho(0.0f, 400.0f, 0.0f, 300.0f, -1.0f, 1.0f);
+    const Mat4 mvp = ortho * glm::scale(glm::translate(Mat4(1.0f), Vec3(100.5f, 70, 0)), Vec3(100, 100, 1));
+    const auto ndcX = [](float px) { return px / 400 * 2 - 1; };
+    const auto ndcY = [](float px) { return px / 300 * 2 - 1; };
+    gles::CutQuad q[gles::kMaxCutQuads];
+
+    // Within the scissor rows, and no wider than the quad itself (the scissor is whole pixels).
+    ASSERT_EQ(gles::cutQuads({50, 40, 102, 30}, mvp, screen, {1, 1}, {0, 0}, q), 1);
+    EXPECT_FLOAT_EQ(q[0].ndcMin.x, ndcX(50.5f));
+    EXPECT_FLOAT_EQ(q[0].ndcMax.x, ndcX(150.5f));
+    EXPECT_FLOAT_EQ(q[0].ndcMin.y, ndcY(40));
+    EXPECT_FLOAT_EQ(q[0].ndcMax.y, ndcY(70));
+    EXPECT_FLOAT_EQ(q[0].uvAtMin.x, 0);
+    EXPECT_FLOAT_EQ(q[0].uvAtMax.x, 1);
+    EXPECT_FLOAT_EQ(q[0].uvAtMin.y, 0.2f);
+    EXPECT_FLOAT_EQ(q[0].uvAtMax.y, 0.5f);
+
+    // Scrolled by a quarter: cut where the texture starts again, each part within 0..1, and
+    // the parts meet at the very same edge.
+    ASSERT_EQ(gles::cutQuads({0, 0, 400, 300}, mvp, screen, {1, 1}, {0.25f, 0}, q), 2);
+    EXPECT_FLOAT_EQ(q[0].uvAtMin.x, 0.25f);
+    EXPECT_FLOAT_EQ(q[0].uvAtMax.x, 1);
+    EXPECT_FLOAT_EQ(q[1].uvAtMin.x, 0);
+    EXPECT_NEAR(q[1].uvAtMax.x, 0.25f, 1e-5f);
+    EXPECT_EQ(q[0].ndcMax.x, q[1].ndcMin.x);
+    EXPECT_NEAR(q[0].ndcMax.x, ndcX(125.5f), 1e-5f);
+
+    // Mirrored (a negative scale): the repeats run right to left.
+    ASSERT_EQ(gles::cutQuads({0, 0, 400, 300}, mvp, screen, {-1, 1}, {0.5f, 0}, q), 2);
+    EXPECT_FLOAT_EQ(q[0].uvAtMin.x, 0.5f);
+    EXPECT_FLOAT_EQ(q[0].uvAtMax.x, 0);
+    EXPECT_FLOAT_EQ(q[1].uvAtMin.x, 1);
+    EXPECT_NEAR(q[1].uvAtMax.x, 0.5f, 1e-5f);
+
+    // Repeated more often than the parts hold, turned, or tilted away: not cut (the scissor
+    // draws it); outside the scissor: nothing.
+    EXPECT_EQ(gles::cutQuads({0, 0, 400, 300}, mvp, screen, {8, 1}, {0, 0}, q), -1);
+    const Mat4 turned =
+        ortho * glm::scale(glm::rotate(glm::translate(Mat4(1.0f), Vec3(200, 150, 0)), 0.3f, Vec3(0, 0, 1)),
+                           Vec3(100, 100, 1));
+    EXPECT_EQ(gles::cutQuads({0, 0, 400, 300}, turned, screen, {1, 1}, {0, 0}, q), -1);
+    const Mat4 perspective = glm::perspective(1.0f, 4.0f / 3.0f, 0.1f, 100.0f);
+    const Mat4 tilted =
+        perspective * glm::rotate(glm::translate(Mat4(1.0f), Vec3(0, 0, -5)), 0.5f, Vec3(0, 1, 0));
+    EXPECT_EQ(gles::cutQuads({0, 0, 400, 300}, tilted, screen, {1, 1}, {0, 0}, q), -1);
+    const Mat4 facing = perspective * glm::translate(Mat4(1.0f), Vec3(0, 0, -5));
+    EXPECT_EQ(gles::cutQuads({0, 0, 400, 300}, facing, screen, {1, 1}, {0, 0}, q), 1)
+        << "facing the eye at one depth";
+    EXPECT_EQ(gles::cutQuads({300, 0, 50, 300}, mvp, screen, {1, 1}, {0, 0}, q), 0);
+}
+
 TEST(QuadTrim, RowsCoveredFromEdgeToEdgeByWhatComesAfterAreLeftOut) {
     auto cover = [](int x0, int x1, int y0, int y1) {
         return ScissorPiece{x0, y0, x1 - x0, y1 - y0, true, x0, x1};

@@ -44,6 +44,26 @@ TEST(TextureUpload, PremultipliedWithAFullMipChainWithinTheLimits) {
     }
 }
 
+TEST(TextureUpload, BgraLevelsSwapRedAndBlueAndCanBeTurnedBack) {
+    PreparedTexture p;
+    ASSERT_TRUE(
+        prepareTexture(*solid(4, 2, {200, 100, 50, 128}), {.npot = true, .maxSize = 2048, .bgra = true}, p));
+    EXPECT_TRUE(p.bgra);
+    for (const auto& l : p.levels) {
+        EXPECT_EQ(l.rgba[0], 25) << "blue first";
+        EXPECT_EQ(l.rgba[1], 50);
+        EXPECT_EQ(l.rgba[2], 100);
+        EXPECT_EQ(l.rgba[3], 128);
+    }
+    // Made ready for a GPU that takes BGRA, uploaded to one that does not.
+    gles::useChannelOrder(p, false);
+    EXPECT_FALSE(p.bgra);
+    for (const auto& l : p.levels)
+        EXPECT_EQ(std::vector<int>(l.rgba.begin(), l.rgba.begin() + 4), (std::vector<int>{100, 50, 25, 128}));
+    gles::useChannelOrder(p, false);
+    EXPECT_EQ(p.levels[0].rgba[0], 100) << "already in that order: left alone";
+}
+
 TEST(TextureUpload, LevelsAverageTheirBlocks) {
     // A 2 x 2 of black and white: the 1 x 1 level is their mean.
     const std::vector<std::uint8_t> px = {0, 0, 0, 255, 255, 255, 255, 255, 255, 255, 255, 255, 0, 0, 0, 255};

@@ -107,7 +107,10 @@ TEST_F(Offscreen, NearerOpaqueHidesFartherAndTranslucentBlends) {
     quad("back", {2, 0, 12}, {2, 2, 1}, {1, 0, 0, 1});
     quad("glass", {2, 0, 10}, {2, 2, 1}, {0, 0, 1, 0.5f});
     quad("ghost", {2, 0, 9}, {2, 2, 1}, {1, 1, 1, 0}); // fully faded: draws nothing
+    const int detours = shots->renderer()->stats().depthDetours;
     render();
+    EXPECT_EQ(shots->renderer()->stats().depthDetours, detours + 1)
+        << "the target has no depth buffer: drawn through one that has";
     expectNear(at(screenOf({-2, 0, 8})), {0, 255, 0}, 2, "depth test");
     expectNear(at(screenOf({2, 0, 10})), {128, 0, 128}, 3, "half blue over red");
 }
