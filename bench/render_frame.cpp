@@ -59,7 +59,8 @@ BENCHMARK(BM_GameFrameOffscreen1280x720)
     ->Repetitions(5)
     ->ReportAggregatesOnly();
 
-// The floor: an empty world's frame, which clears colour and depth and draws nothing.
+// The floor: an empty world's frame, which clears the colour buffer (the target has no depth
+// buffer, like the window) and draws nothing.
 void BM_ClearFrameOffscreen1280x720(benchmark::State& state) {
     platform::World world;
     platform::World::Current scope(world);

@@ -41,7 +41,9 @@ bool BrowserDriver::open(std::string* reason) {
     EmscriptenWebGLContextAttributes attrs;
     emscripten_webgl_init_context_attributes(&attrs);
     attrs.alpha = false;
-    attrs.depth = true;
+    // No depth buffer, as in the desktop window: the rare frame that needs the depth test
+    // draws through a target of the renderer's own (gles/depth_target.h).
+    attrs.depth = false;
     attrs.stencil = false;
     attrs.premultipliedAlpha = true;
     // The renderer speaks OpenGL ES 2, which WebGL 1 is; WebGL 2 runs the same calls and
