@@ -14,7 +14,7 @@
 // rectangle of its own, within one repeat of its texture and sampled clamped to its edges,
 // which a software GL draws on a faster path; otherwise the whole quad is drawn through the
 // scissor. On a framebuffer without a depth buffer (the window has none), a frame that does
-// need the depth test draws its meshes through a target that has one (depth_target.h).
+// need the depth test draws its meshes through a target that has one (render_target.h).
 //
 // Textures and meshes are uploaded once, on first use, and freed when they go away. Textures
 // get mipmaps (made on the CPU, see texture_upload.h) and are sampled bilinearly from the
@@ -34,8 +34,8 @@
 // Every call needs the same context current; destroy the renderer before the context.
 #pragma once
 
-#include "platform/backend/gles/depth_target.h"
 #include "platform/backend/gles/quad_trim.h"
+#include "platform/backend/gles/render_target.h"
 #include "platform/backend/gles/texture_upload.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/font.h"
@@ -155,7 +155,7 @@ class GlRenderer {
     unsigned dynamicBuffer_ = 0, quadIndexBuffer_ = 0;
     Vec2 viewport_{1, 1};
     std::vector<DynVertex> dyn_;
-    DepthTarget depthTarget_;
+    RenderTarget depthTarget_{RenderTarget::Depth::With};
     bool cutInGeometry_ = false; // this frame draws without the depth test
     std::vector<MeshPlan> plans_;
     std::vector<ScissorPiece> covers_;

@@ -320,7 +320,7 @@ bool DesktopDriver::createWindow(std::uint32_t flags) {
     sdl().SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     sdl().SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     // No depth buffer: the renderer brings its own for the rare frame that needs one
-    // (gles/depth_target.h).
+    // (gles/render_target.h).
     sdl().SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     window_ = sdl().SDL_CreateWindow(options_.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                      windowedWidth_, windowedHeight_, flags);

@@ -24,7 +24,7 @@ OffscreenRenderer::~OffscreenRenderer() {
     if (context_) {
         sdl().SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), context_);
         gl_.reset();
-        releaseTarget();
+        target_.release();
         sdl().SDL_GL_DeleteContext(context_);
     }
     if (window_) sdl().SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
@@ -69,40 +69,6 @@ bool OffscreenRenderer::init(std::string* reason) {
     return true;
 }
 
-void OffscreenRenderer::releaseTarget() {
-    if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
-    if (colour_) glDeleteTextures(1, &colour_);
-    framebuffer_ = colour_ = 0;
-    width_ = height_ = 0;
-}
-
-bool OffscreenRenderer::resizeTarget(int width, int height) {
-    if (framebuffer_ && width == width_ && height == height_) {
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-        return true;
-    }
-    releaseTarget();
-    glGenFramebuffers(1, &framebuffer_);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glGenTextures(1, &colour_);
-    glBindTexture(GL_TEXTURE_2D, colour_);
-    // Colour alone, as in the window (see gles/depth_target.h), and in the order the window's
-    // pixels are most often in.
-    const char* ext = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    const GLenum format = ext && std::strstr(ext, "GL_EXT_texture_format_BGRA8888") ? GL_BGRA_EXT : GL_RGBA;
-    glTexImage2D(GL_TEXTURE_2D, 0, GLint(format), width, height, 0, format, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour_, 0);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        releaseTarget();
-        return false;
-    }
-    width_ = width;
-    height_ = height;
-    return true;
-}
-
 bool OffscreenRenderer::draw(World& world, int width, int height, std::string* reason) {
     if (!init(reason)) return false;
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
@@ -111,7 +77,7 @@ bool OffscreenRenderer::draw(World& world, int width, int height, std::string* r
         return false;
     }
     sdl().SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), context_);
-    if (!resizeTarget(width, height)) {
+    if (!target_.bind(width, height)) {
         if (reason)
             *reason = "no offscreen framebuffer of " + std::to_string(width) + "x" + std::to_string(height);
         return false;

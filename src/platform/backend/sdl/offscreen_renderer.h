@@ -18,6 +18,7 @@
 #pragma once
 
 #include "platform/backend/gles/gl_renderer.h"
+#include "platform/backend/gles/render_target.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -58,8 +59,6 @@ class OffscreenRenderer {
     bool fail(std::string why, std::string* reason);
     bool draw(World& world, int width, int height, std::string* reason);
     bool finish(std::string* reason);
-    bool resizeTarget(int width, int height);
-    void releaseTarget();
 
     bool tried_ = false;
     bool ready_ = false;
@@ -69,8 +68,8 @@ class OffscreenRenderer {
     void* window_ = nullptr;  // SDL_Window*
     void* context_ = nullptr; // SDL_GLContext
     std::unique_ptr<gles::GlRenderer> gl_;
-    unsigned framebuffer_ = 0, colour_ = 0;
-    int width_ = 0, height_ = 0;
+    // Colour alone, as the window has.
+    gles::RenderTarget target_{gles::RenderTarget::Depth::Without};
     DrawList list_;
 };
 

@@ -42,7 +42,7 @@ bool BrowserDriver::open(std::string* reason) {
     emscripten_webgl_init_context_attributes(&attrs);
     attrs.alpha = false;
     // No depth buffer, as in the desktop window: the rare frame that needs the depth test
-    // draws through a target of the renderer's own (gles/depth_target.h).
+    // draws through a target of the renderer's own (gles/render_target.h).
     attrs.depth = false;
     attrs.stencil = false;
     attrs.premultipliedAlpha = true;
