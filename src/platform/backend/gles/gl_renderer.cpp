@@ -483,11 +483,7 @@ bool GlRenderer::cutPlan(const MeshPlan& plan, const Mat4& mvp, CutPlan& out) co
 }
 
 void GlRenderer::drawCut(const MeshPlan& plan, const CutPlan& cut) {
-    // Drawn where they lie, in screen coordinates, their texture coordinates as they are.
-    static const Mat4 identity(1.0f);
-    glUniformMatrix4fv(current_->uMatrix, 1, GL_FALSE, glm::value_ptr(identity));
-    glUniform4f(current_->uUVTransform, 1, 1, 0, 0);
-    useDynamicLayout();
+    useScreenCoordinates();
     for (int i = 0; i < plan.pieces; ++i) {
         if (cut.counts[i] <= 0) continue;
         const bool unblended = plan.blended && plan.rects[i].opaque;
@@ -505,12 +501,16 @@ void GlRenderer::drawCut(const MeshPlan& plan, const CutPlan& cut) {
     }
 }
 
-void GlRenderer::copyToScreen(unsigned texture) {
-    use(plain_);
+void GlRenderer::useScreenCoordinates() {
     static const Mat4 identity(1.0f);
     glUniformMatrix4fv(current_->uMatrix, 1, GL_FALSE, glm::value_ptr(identity));
     glUniform4f(current_->uUVTransform, 1, 1, 0, 0);
     useDynamicLayout();
+}
+
+void GlRenderer::copyToScreen(unsigned texture) {
+    use(plain_);
+    useScreenCoordinates();
     glBindTexture(GL_TEXTURE_2D, texture);
     dyn_.push_back({-1, -1, 0, 0, 0, 1, 1, 1, 1});
     dyn_.push_back({1, -1, 0, 1, 0, 1, 1, 1, 1});

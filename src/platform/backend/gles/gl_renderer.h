@@ -136,6 +136,9 @@ class GlRenderer {
     void drawCut(const MeshPlan& plan, const CutPlan& cut);
     // The texture over the whole bound framebuffer, as it is.
     void copyToScreen(unsigned texture);
+    // The current program draws dynamic vertices as they are: positions in normalised device
+    // coordinates, texture coordinates untransformed.
+    void useScreenCoordinates();
     // Cuts from each planned part the rows that opaque parts drawn after it cover.
     void leaveOutCovered();
     void drawParticles(const ParticleSystem& ps, const DrawList& list, const Mat4& viewProj);

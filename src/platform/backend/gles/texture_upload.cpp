@@ -101,16 +101,17 @@ bool preparePixels(std::vector<std::uint8_t> rgba, int width, int height, const 
     base.rgba = std::move(rgba);
     base.width = width;
     base.height = height;
+    // Premultiplied, and in the GPU's channel order in the same pass: every later step treats
+    // the colour channels alike.
+    out.bgra = limits.bgra;
+    const size_t red = out.bgra ? 2 : 0, blue = out.bgra ? 0 : 2;
     for (size_t i = 0; i + 3 < base.rgba.size(); i += 4) {
         const unsigned a = base.rgba[i + 3];
-        for (size_t c = 0; c < 3; ++c)
-            base.rgba[i + c] = std::uint8_t((base.rgba[i + c] * a + 127) / 255);
+        const std::uint8_t r = base.rgba[i], g = base.rgba[i + 1], b = base.rgba[i + 2];
+        base.rgba[i + red] = std::uint8_t((r * a + 127) / 255);
+        base.rgba[i + 1] = std::uint8_t((g * a + 127) / 255);
+        base.rgba[i + blue] = std::uint8_t((b * a + 127) / 255);
     }
-    // Every later step treats the colour channels alike, so the order may be set here.
-    out.bgra = limits.bgra;
-    if (out.bgra)
-        for (size_t i = 0; i + 3 < base.rgba.size(); i += 4)
-            std::swap(base.rgba[i], base.rgba[i + 2]);
     int nw = 0, nh = 0;
     levelZeroSize(base.width, base.height, limits, nw, nh);
     if (nw != base.width || nh != base.height) {
