@@ -17,6 +17,7 @@
 #include "platform/tween/tweens.h"
 #include "platform/world.h"
 #include "scenery/MovingWindow.h"
+#include "scenery/ScrollingLayer.h"
 #include "scenery/bgScroller.h"
 #include "scenery/bgScrollerCloudTiled.h"
 #include "scenery/bgScrollerTerrain.h"
@@ -62,9 +63,14 @@ void spinnerHandler::start() {
 
     m_particleLappu = w.find("PSlappustar");
 
-    m_bgScrollers = w.findObjectsOfType<bgScroller>();
-    m_bgScrollersCloud = w.findObjectsOfType<bgScrollerCloudTiled>();
-    m_bgScrollersTerrain = w.findObjectsOfType<bgScrollerTerrain>();
+    m_rampedLayers.clear();
+    const std::size_t bg = gatherLayers<bgScroller>();
+    const std::size_t clouds = gatherLayers<bgScrollerCloudTiled>();
+    const std::size_t terrain = gatherLayers<bgScrollerTerrain>();
+    const std::span<ScrollingLayer* const> layers(m_rampedLayers);
+    m_bgScrollers = layers.first(bg);
+    m_bgScrollersCloud = layers.subspan(bg, clouds);
+    m_bgScrollersTerrain = layers.last(terrain);
 
     m_lappuRed = w.find("lappuRed");
     m_lappuGreen = w.find("lappuGreen");
@@ -229,40 +235,31 @@ void spinnerHandler::determineRotation() {
     startRoutine(startNormalSector(std::string(outcome)));
 }
 
+template <class Kind> std::size_t spinnerHandler::gatherLayers() {
+    const std::size_t before = m_rampedLayers.size();
+    world().forEachOfType<Kind>([&](Kind& layer) { m_rampedLayers.push_back(&layer); });
+    return m_rampedLayers.size() - before;
+}
+
+void spinnerHandler::rampLayers(platform::Routine (ScrollingLayer::*ramp)()) {
+    for (ScrollingLayer* layer : m_rampedLayers)
+        startRoutine((layer->*ramp)());
+}
+
 void spinnerHandler::speedUpBackground() {
-    for (auto* s : m_bgScrollers)
-        startRoutine(s->speedUp());
-    for (auto* s : m_bgScrollersCloud)
-        startRoutine(s->speedUp());
-    for (auto* s : m_bgScrollersTerrain)
-        startRoutine(s->speedUp());
+    rampLayers(&ScrollingLayer::speedUp);
 }
 
 void spinnerHandler::speedUpBackground2x() {
-    for (auto* s : m_bgScrollers)
-        startRoutine(s->speedUp2x());
-    for (auto* s : m_bgScrollersCloud)
-        startRoutine(s->speedUp2x());
-    for (auto* s : m_bgScrollersTerrain)
-        startRoutine(s->speedUp2x());
+    rampLayers(&ScrollingLayer::speedUp2x);
 }
 
 void spinnerHandler::slowDownBackground() {
-    for (auto* s : m_bgScrollers)
-        startRoutine(s->slowDown());
-    for (auto* s : m_bgScrollersCloud)
-        startRoutine(s->slowDown());
-    for (auto* s : m_bgScrollersTerrain)
-        startRoutine(s->slowDown());
+    rampLayers(&ScrollingLayer::slowDown);
 }
 
 void spinnerHandler::slowDownBackground2x() {
-    for (auto* s : m_bgScrollers)
-        startRoutine(s->slowDown2x());
-    for (auto* s : m_bgScrollersCloud)
-        startRoutine(s->slowDown2x());
-    for (auto* s : m_bgScrollersTerrain)
-        startRoutine(s->slowDown2x());
+    rampLayers(&ScrollingLayer::slowDown2x);
 }
 
 namespace {

@@ -24,9 +24,7 @@ class soundHandler;
 class MovingConductor;
 class MovingSpinner;
 class MovingWindow;
-class bgScroller;
-class bgScrollerCloudTiled;
-class bgScrollerTerrain;
+class ScrollingLayer;
 
 class spinnerHandler : public platform::Component {
   public:
@@ -86,9 +84,13 @@ class spinnerHandler : public platform::Component {
     MovingConductor* m_movingConductorScript = nullptr;
     MovingSpinner* m_movingSpinnerScript = nullptr;
     MovingWindow* m_movingWindowScript = nullptr;
-    std::vector<bgScroller*> m_bgScrollers;
-    std::vector<bgScrollerCloudTiled*> m_bgScrollersCloud;
-    std::vector<bgScrollerTerrain*> m_bgScrollersTerrain;
+    // The layers whose speed the director ramps, in the order it ramps them: every bgScroller,
+    // then every bgScrollerCloudTiled, then every bgScrollerTerrain, each kind in scene order.
+    // The three named spans are its parts, one per kind.
+    std::vector<ScrollingLayer*> m_rampedLayers;
+    std::span<ScrollingLayer* const> m_bgScrollers;
+    std::span<ScrollingLayer* const> m_bgScrollersCloud;
+    std::span<ScrollingLayer* const> m_bgScrollersTerrain;
     platform::GameObject* m_particleLappu = nullptr;
     platform::GameObject* m_lappuRed = nullptr;
     platform::GameObject* m_lappuGreen = nullptr;
@@ -123,6 +125,10 @@ class spinnerHandler : public platform::Component {
 
     // Casts the pointer's ray through the main camera; the hit object and point, if any.
     bool pointerHit(platform::GameObject*& object, platform::Vec3& point) const;
+    // Adds the layers of one kind to m_rampedLayers, in scene order; how many it added.
+    template <class Kind> std::size_t gatherLayers();
+    // Starts the same ramp of every gathered layer, on this component.
+    void rampLayers(platform::Routine (ScrollingLayer::*ramp)());
 
     friend struct spinnerHandlerProbe; // tests read the private state
 };

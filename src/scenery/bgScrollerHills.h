@@ -1,32 +1,13 @@
 // A hills layer that slides past the train and jumps back by one tile, its width set in the
-// scene. It offers the speed ramps, but nothing in the game starts them.
+// scene. It offers the speed ramps (row A), but nothing in the game starts them.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/math.h"
-#include "platform/routine.h"
+#include "scenery/ScrollingLayer.h"
 
-class bgScrollerHills : public platform::Component {
+class bgScrollerHills final : public ScrollingLayer {
   public:
-    void awake() override;
-    void update() override;
+    static constexpr const scenery::ParallaxRow& kRow = scenery::kHills;
+    bgScrollerHills() : ScrollingLayer(kRow) {}
 
-    // Each call returns a new ramp of this layer's speed, not yet running; the caller starts it.
-    platform::Routine speedUp();
-    platform::Routine speedUp2x();
-    platform::Routine slowDown();
-    platform::Routine slowDown2x();
-
-  public:
-    float tileSizeX = 0; // the art repeats every this many units along x; set in the scene
-  private:
-    platform::Vec3 m_startPosition{0, 0, 0}; // where the layer goes back to at each jump
-
-  public:
-    float speed = 10; // world units per second
-
-  private:
-    [[maybe_unused]] bool m_incomingStation = false;
-
-    friend struct scrollerProbe; // tests read the start position
+    using ScrollingLayer::tileSizeX; // set in the scene
 };
