@@ -12,15 +12,7 @@ namespace {
 using Dir = swipeHandlerEventArgs::ESwipeDirection;
 using Area = spinnertouchinput::ETouchBeginArea;
 
-swipehandler::swipeHandlerEvent handlerOf(spinnertouchinput& self) {
-    return swipehandler::swipeHandlerEvent::bind<&spinnertouchinput::swipeEventHandler>(self);
-}
-
 } // namespace
-
-spinnertouchinput::~spinnertouchinput() {
-    swipehandler::swiped -= handlerOf(*this);
-}
 
 void spinnertouchinput::awake() {
     fitSplitPoint();
@@ -43,11 +35,11 @@ void spinnertouchinput::start() {
 }
 
 void spinnertouchinput::onEnable() {
-    swipehandler::swiped += handlerOf(*this);
+    m_swiped = swipehandler::swiped.connect<&spinnertouchinput::swipeEventHandler>(*this);
 }
 
 void spinnertouchinput::onDisable() {
-    swipehandler::swiped -= handlerOf(*this);
+    m_swiped.disconnect();
 }
 
 spinnertouchinput::ETouchBeginArea spinnertouchinput::getTouchBegArea(platform::Vec2 aPos) const {

@@ -11,6 +11,7 @@
 #include "input/swipeHandlerEventArgs.h"
 #include "platform/component.h"
 #include "platform/math.h"
+#include "platform/signal.h"
 
 #include <cstdint>
 
@@ -30,15 +31,12 @@ class spinnertouchinput : public platform::Component {
         ECCW = 201, // counter-clockwise, positive power
     };
 
-    // A component destroyed while still registered takes its registration with it.
-    ~spinnertouchinput() override;
-
     void awake() override;
     void start() override;
     void onEnable() override;
     void onDisable() override;
 
-    // Registered with swipehandler::swiped while this component is enabled.
+    // Connected to swipehandler::swiped while this component is enabled.
     void swipeEventHandler(platform::Component* sender, const swipeHandlerEventArgs& e);
     // The quadrant of a screen point; a point on a split line counts as below or left.
     ETouchBeginArea getTouchBegArea(platform::Vec2 aPos) const;
@@ -48,6 +46,9 @@ class spinnertouchinput : public platform::Component {
 
   private:
     spinnerHandler* m_spinnerHandler = nullptr;
+    // The connection to swipehandler::swiped while enabled; a component destroyed while still
+    // connected takes its connection with it.
+    platform::Connection m_swiped;
     std::int32_t m_midX = 0;
     std::int32_t m_midY = 0;
     // The screen size the split point was made for.

@@ -9,23 +9,10 @@
 #include "platform/scene/registry.h"
 #include "platform/world.h"
 
-#include <algorithm>
 #include <cmath>
 
 bool swipehandler::enableSwipe = true;
 swipehandler::swipedEvent swipehandler::swiped;
-
-void swipehandler::swipedEvent::operator-=(const swipeHandlerEvent& handler) {
-    auto it = std::find(handlers_.rbegin(), handlers_.rend(), handler);
-    if (it != handlers_.rend()) handlers_.erase(std::next(it).base());
-}
-
-void swipehandler::swipedEvent::raise(platform::Component* sender, const swipeHandlerEventArgs& e) const {
-    // A handler may subscribe or unsubscribe while it runs; this raise keeps its own list.
-    const std::vector<swipeHandlerEvent> snapshot = handlers_;
-    for (const swipeHandlerEvent& h : snapshot)
-        h(sender, e);
-}
 
 void swipehandler::resetStatics() {
     enableSwipe = true;
@@ -83,7 +70,7 @@ void swipehandler::update() {
             const std::optional<float> force = swipeForce(touch.deltaTime);
             if (!force || swiped.empty() || !hitSpinner) continue;
             const swipeHandlerEventArgs e(direction, m_initialPos, *force);
-            swiped.raise(this, e);
+            swiped.emit(this, e);
             hitSpinner = false;
         }
     }

@@ -4,60 +4,25 @@
 //
 // The detector looks at no touch while the director's `spinning` is set or `enableSwipe` is off.
 //
-//   swipehandler::swiped +=
-//   swipehandler::swipeHandlerEvent::bind<&spinnertouchinput::swipeEventHandler>(*this); swipehandler::swiped
-//   -= swipehandler::swipeHandlerEvent::bind<&spinnertouchinput::swipeEventHandler>(*this);
+//   m_swiped = swipehandler::swiped.connect<&spinnertouchinput::swipeEventHandler>(*this);
+//   m_swiped.disconnect();   // or let the connection go
 #pragma once
 
 #include "input/swipeHandlerEventArgs.h"
 #include "platform/component.h"
 #include "platform/math.h"
+#include "platform/signal.h"
 
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 class swipehandler : public platform::Component {
   public:
     using ESwipeDirection = swipeHandlerEventArgs::ESwipeDirection;
 
-    // A subscriber: one method of one object, called with (sender, args). Two handlers are
-    // equal when they bind the same method to the same object.
-    class swipeHandlerEvent {
-      public:
-        template <auto Method, class T> static swipeHandlerEvent bind(T& target) {
-            return swipeHandlerEvent(
-                &target, [](void* t, platform::Component* sender, const swipeHandlerEventArgs& e) {
-                    (static_cast<T*>(t)->*Method)(sender, e);
-                });
-        }
-        void operator()(platform::Component* sender, const swipeHandlerEventArgs& e) const {
-            thunk_(target_, sender, e);
-        }
-        bool operator==(const swipeHandlerEvent&) const = default;
-
-      private:
-        using Thunk = void (*)(void*, platform::Component*, const swipeHandlerEventArgs&);
-        swipeHandlerEvent(void* target, Thunk thunk) : target_(target), thunk_(thunk) {}
-        void* target_;
-        Thunk thunk_;
-    };
-
-    // The list of subscribers, called in the order they registered.
-    class swipedEvent {
-      public:
-        void operator+=(const swipeHandlerEvent& handler) { handlers_.push_back(handler); }
-        // Removes the latest registration of `handler`; nothing when it is not registered.
-        void operator-=(const swipeHandlerEvent& handler);
-        bool empty() const { return handlers_.empty(); }
-        size_t size() const { return handlers_.size(); }
-        // Calls every handler registered when the raise begins.
-        void raise(platform::Component* sender, const swipeHandlerEventArgs& e) const;
-        void clear() { handlers_.clear(); }
-
-      private:
-        std::vector<swipeHandlerEvent> handlers_;
-    };
+    // The swipe event: handlers take (sender, record) and run in the order they connected.
+    using swipedEvent = platform::Signal<platform::Component*, const swipeHandlerEventArgs&>;
+    using swipeHandlerEvent = swipedEvent::Slot;
 
     void update() override;
 

@@ -18,7 +18,7 @@ class SpinnerInput : public testing::Test {
     // What the detector would raise; returns the powers of the spins it caused.
     std::vector<float> swipe(D direction, Vec2 begPosition, float force) {
         const size_t before = w.events("spin").size();
-        swipehandler::swiped.raise(nullptr, swipeHandlerEventArgs(direction, begPosition, force));
+        swipehandler::swiped.emit(nullptr, swipeHandlerEventArgs(direction, begPosition, force));
         std::vector<float> powers;
         const auto spins = w.events("spin");
         for (size_t i = before; i < spins.size(); ++i)
@@ -99,7 +99,7 @@ TEST(SpinnerInputAlone, WithoutTheDirectorASwipeDoesNothing) {
     world.begin();
     world.step(1 / 60.0f);
     ASSERT_EQ(swipehandler::swiped.size(), 1u);
-    swipehandler::swiped.raise(nullptr, swipeHandlerEventArgs(D::EUp, {0, 0}, 60));
+    swipehandler::swiped.emit(nullptr, swipeHandlerEventArgs(D::EUp, {0, 0}, 60));
     EXPECT_TRUE(trace.empty());
     swipehandler::resetStatics();
 }

@@ -56,9 +56,7 @@ class SwipeDetector : public testing::Test {
         const platform::Vec3 s = camera->worldToScreenPoint(p);
         return {s.x, s.y};
     }
-    void subscribe() {
-        swipehandler::swiped += swipehandler::swipeHandlerEvent::bind<&SwipeDetector::record>(*this);
-    }
+    void subscribe() { subscription = swipehandler::swiped.connect<&SwipeDetector::record>(*this); }
     void record(platform::Component* sender, const swipeHandlerEventArgs& e) {
         raised.push_back({e.direction, e.begPosition, e.force, sender});
     }
@@ -86,6 +84,7 @@ class SwipeDetector : public testing::Test {
     swipehandler* detector = nullptr;
     Vec2 onWheel, offWheel;
     std::vector<Raised> raised;
+    platform::Connection subscription;
 };
 
 TEST_F(SwipeDetector, ASwipeBegunOnTheWheelIsRaisedOnceWithItsStartAndForce) {

@@ -1,4 +1,4 @@
-// The swipe event's subscriber list, and the spinner input's registration with it.
+// The swipe event and the spinner input's connection to it.
 #include "input/spinnertouchinput.h"
 #include "input/swipehandler.h"
 #include "platform/world.h"
@@ -9,55 +9,22 @@
 
 namespace {
 
-struct Listener {
-    std::vector<int>* calls;
-    int id;
-    void onSwipe(platform::Component*, const swipeHandlerEventArgs& e) {
-        calls->push_back(id * 1000 + e.direction);
-    }
-};
-
-swipehandler::swipeHandlerEvent handlerOf(Listener& l) {
-    return swipehandler::swipeHandlerEvent::bind<&Listener::onSwipe>(l);
-}
-
 class SwipedEvent : public testing::Test {
   protected:
     void SetUp() override { swipehandler::resetStatics(); }
     void TearDown() override { swipehandler::resetStatics(); }
 };
 
-TEST_F(SwipedEvent, CallsHandlersInRegistrationOrderAndRemovesByTheSameHandler) {
-    std::vector<int> calls;
-    Listener a{&calls, 1}, b{&calls, 2};
-    swipehandler::swiped += handlerOf(a);
-    swipehandler::swiped += handlerOf(b);
-    const swipeHandlerEventArgs e(swipeHandlerEventArgs::EUp, {0, 0}, 10);
-    swipehandler::swiped.raise(nullptr, e);
-    EXPECT_EQ(calls, (std::vector<int>{1101, 2101}));
-
-    swipehandler::swiped -= handlerOf(a);
-    swipehandler::swiped -= handlerOf(a); // not registered any more: nothing
-    calls.clear();
-    swipehandler::swiped.raise(nullptr, e);
-    EXPECT_EQ(calls, (std::vector<int>{2101}));
-}
-
-TEST_F(SwipedEvent, AHandlerThatUnsubscribesWhileRaisedDoesNotSkipTheNext) {
-    std::vector<int> calls;
-    struct Quitter {
-        std::vector<int>* calls;
-        void onSwipe(platform::Component*, const swipeHandlerEventArgs&) {
-            calls->push_back(0);
-            swipehandler::swiped -= swipehandler::swipeHandlerEvent::bind<&Quitter::onSwipe>(*this);
-        }
-    } quitter{&calls};
-    Listener b{&calls, 2};
-    swipehandler::swiped += swipehandler::swipeHandlerEvent::bind<&Quitter::onSwipe>(quitter);
-    swipehandler::swiped += handlerOf(b);
-    swipehandler::swiped.raise(nullptr, swipeHandlerEventArgs(swipeHandlerEventArgs::ELeft, {0, 0}, 10));
-    EXPECT_EQ(calls, (std::vector<int>{0, 2103}));
-    EXPECT_EQ(swipehandler::swiped.size(), 1u);
+TEST_F(SwipedEvent, AFreshGameHearsNoSubscriberOfTheLastOne) {
+    int calls = 0;
+    platform::Connection old =
+        swipehandler::swiped.connect([&](platform::Component*, const swipeHandlerEventArgs&) { ++calls; });
+    swipehandler::resetStatics();
+    EXPECT_FALSE(old.connected());
+    swipehandler::swiped.emit(nullptr, swipeHandlerEventArgs(swipeHandlerEventArgs::EUp, {0, 0}, 10));
+    EXPECT_EQ(calls, 0);
+    old.disconnect(); // harmless afterwards
+    EXPECT_TRUE(swipehandler::swiped.empty());
 }
 
 TEST_F(SwipedEvent, SpinnerInputIsRegisteredExactlyWhileEnabled) {
