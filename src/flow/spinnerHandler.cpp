@@ -8,10 +8,9 @@
 #include "flow/MovingSpinner.h"
 #include "platform/animation/animation_player.h"
 #include "platform/input/input.h"
+#include "platform/input/pointer_hit.h"
 #include "platform/log.h"
 #include "platform/physics/collider.h"
-#include "platform/physics/physics.h"
-#include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/tween/tweens.h"
@@ -100,16 +99,13 @@ void spinnerHandler::update() {
 }
 
 bool spinnerHandler::pointerHit(platform::GameObject*& object, platform::Vec3& point) const {
-    // Trigger areas are passed through: only solid colliders take taps.
-    auto* camera = m_mainCamera ? m_mainCamera->getComponent<platform::Camera>() : nullptr;
-    if (!camera) return false;
-    platform::RaycastHit hit;
-    if (!world().physics().raycast(camera->screenPointToRay(world().input().mousePosition()), kRayLength,
-                                   hit))
-        return false;
-    object = hit.gameObject;
-    point = hit.point;
-    return object != nullptr;
+    // The world's one look for the frame: the main camera's ray, through trigger areas to the
+    // solid colliders that take taps.
+    const platform::PointerHit& hit = world().pointerHit();
+    if (!hit.within(kRayLength) || !hit.ray.gameObject) return false;
+    object = hit.ray.gameObject;
+    point = hit.ray.point;
+    return true;
 }
 
 void spinnerHandler::checkGUIHitTargetDOWN(platform::GameObject* aObj, platform::Vec3) {

@@ -123,7 +123,7 @@ class spinnerHandler : public platform::Component {
   private:
     platform::GameObject* m_popUpOk = nullptr;
 
-    // Casts the pointer's ray through the main camera; the hit object and point, if any.
+    // What the pointer's ray through the main camera hit in this frame, within reach, if anything.
     bool pointerHit(platform::GameObject*& object, platform::Vec3& point) const;
     // Adds the layers of one kind to m_rampedLayers, in scene order; how many it added.
     template <class Kind> std::size_t gatherLayers();

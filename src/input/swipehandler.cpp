@@ -3,9 +3,8 @@
 #include "flow/spinnerHandler.h"
 #include "platform/game_object.h"
 #include "platform/input/input.h"
+#include "platform/input/pointer_hit.h"
 #include "platform/physics/collider.h"
-#include "platform/physics/physics.h"
-#include "platform/render/camera.h"
 #include "platform/scene/registry.h"
 #include "platform/world.h"
 
@@ -77,14 +76,10 @@ void swipehandler::update() {
 }
 
 void swipehandler::shootRay() {
-    // Trigger areas are passed through, as the director's rays do: only the wheel's own
-    // collider counts.
-    auto* camera = gameObject().getComponent<platform::Camera>();
-    if (!camera) return;
-    platform::RaycastHit hit;
-    if (!world().physics().raycast(camera->screenPointToRay(world().input().mousePosition()), 100, hit))
-        return;
-    if (hit.collider && hit.collider->name() == "spinCylinder") hitSpinner = true;
+    // The world's one look for the frame, through the main camera: trigger areas are passed
+    // through, as for the director's taps, so only the wheel's own collider counts.
+    const platform::PointerHit& hit = world().pointerHit();
+    if (hit.within(100) && hit.ray.collider && hit.ray.collider->name() == "spinCylinder") hitSpinner = true;
 }
 
 namespace {

@@ -5,9 +5,9 @@
 #include "platform/component.h"
 #include "platform/dispatch.h"
 #include "platform/input/input.h"
+#include "platform/input/pointer_hit.h"
 #include "platform/physics/physics.h"
 #include "platform/render/texture.h"
-#include "platform/render/ui_hit_test.h"
 #include "platform/tween/tweens.h"
 
 #include <algorithm>
@@ -59,7 +59,7 @@ World::World()
     : settings_(std::make_unique<Settings>()), tweens_(std::make_unique<Tweens>(*this)),
       physics_(std::make_unique<Physics>(*this)), input_(std::make_unique<Input>()),
       animation_(std::make_unique<AnimationSystem>(*this)), mixer_(std::make_unique<Mixer>()),
-      textures_(std::make_unique<TextureCache>()), clicks_(std::make_unique<UIClicks>()) {
+      textures_(std::make_unique<TextureCache>()), pointer_(std::make_unique<PointerHits>()) {
     if (!g_current) g_current = this;
 }
 
@@ -247,7 +247,7 @@ void World::step(float dt) {
 
     startWaiting();
     // Clicks belong to the frame: what a button starts begins in it, like anything update() starts.
-    clicks_->update(*this);
+    pointer_->update(*this);
     runUpdates();
 
     runInvokes();
@@ -263,6 +263,10 @@ void World::quit() {
     Current scope(*this);
     for (size_t i = 0; i < components_.size(); ++i)
         if (!components_[i]->destroyed_) components_[i]->onApplicationQuit();
+}
+
+const PointerHit& World::pointerHit() const {
+    return pointer_->current();
 }
 
 // --- step routines ---------------------------------------------------------------------

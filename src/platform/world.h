@@ -9,8 +9,10 @@
 //   2. time advances: deltaTime (scaled), game clock, frame count
 //   3. fixed steps of 0.02 s while they fit: fixedUpdate, rigid bodies, trigger entries
 //   4. start() of components that have not had it yet
-//   5. interface buttons: a release over the button that was pressed clicks it (ui_hit_test.h);
-//      then update() of enabled components, in scene order
+//   5. what the pointer is on, in a frame in which it pressed, released or a touch began
+//      (pointer_hit.h): the interface button under it, which a release over the button that
+//      was pressed clicks (ui_hit_test.h), and then the main camera's ray through it; then
+//      update() of enabled components, in scene order
 //   6. named calls that are due, then step routines whose wait is over, in start order
 //   7. tweens advance; their update and completion calls run by name
 //   8. animation players advance; their events run by name
@@ -48,7 +50,8 @@ class Input;
 class AnimationSystem;
 class Mixer;
 class TextureCache;
-class UIClicks;
+class PointerHits;
+struct PointerHit;
 
 class World {
   public:
@@ -144,6 +147,8 @@ class World {
     AnimationSystem& animation() { return *animation_; }
     Mixer& mixer() { return *mixer_; }
     TextureCache& textures() { return *textures_; } // loaded textures by asset path
+    // What the pointer is on in this frame (step 5 above): one look for all who ask.
+    const PointerHit& pointerHit() const;
 
     // --- used by Component ---------------------------------------------------------------
     void startRoutine(Component& owner, Routine routine);
@@ -272,7 +277,7 @@ class World {
     std::unique_ptr<AnimationSystem> animation_;
     std::unique_ptr<Mixer> mixer_;
     std::unique_ptr<TextureCache> textures_;
-    std::unique_ptr<UIClicks> clicks_;
+    std::unique_ptr<PointerHits> pointer_;
 };
 
 // The log of the current world, for the game's few static operations. A component reaches

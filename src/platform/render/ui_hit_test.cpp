@@ -20,10 +20,15 @@ UIButton* uiButtonAt(World& world, const Vec2& screenPoint, const Vec2& screenSi
 
 UIButton* UIClicks::update(World& world) {
     const Input& in = world.input();
+    if (!in.getMouseButtonDown(0) && !in.getMouseButtonUp(0)) return nullptr;
     const Vec2 screen{float(in.screenWidth()), float(in.screenHeight())};
-    if (in.getMouseButtonDown(0)) pressed_ = uiButtonAt(world, in.mousePosition(), screen);
+    return update(in, uiButtonAt(world, in.mousePosition(), screen));
+}
+
+UIButton* UIClicks::update(const Input& in, UIButton* under) {
+    if (in.getMouseButtonDown(0)) pressed_ = under;
     if (!in.getMouseButtonUp(0)) return nullptr;
-    UIButton* over = uiButtonAt(world, in.mousePosition(), screen);
+    UIButton* over = under;
     const bool same = over && over == pressed_;
     pressed_ = nullptr;
     if (!same) return nullptr;

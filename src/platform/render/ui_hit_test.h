@@ -6,7 +6,8 @@
 //   UIClicks clicks;            // once per frame, after the input snapshot is filled:
 //   clicks.update(world);       // clicks a button released over the one it was pressed on
 //
-// The world's frame does the latter itself, before the per-frame calls (world.h).
+// The world's frame does the latter itself, with the button it found under the pointer for
+// the frame (pointer_hit.h), before the per-frame calls (world.h).
 #pragma once
 
 #include "platform/math.h"
@@ -14,6 +15,7 @@
 namespace platform {
 
 class World;
+class Input;
 class UIButton;
 
 // The topmost (last in scene order) enabled, interactable button on an active object whose
@@ -26,6 +28,8 @@ class UIClicks {
   public:
     // Reads this frame's input from the world; returns the button it clicked, if any.
     UIButton* update(World& world);
+    // The same, given the button under the pointer in this frame (uiButtonAt).
+    UIButton* update(const Input& in, UIButton* under);
 
   private:
     const UIButton* pressed_ = nullptr; // compared, never used: it may have gone since
