@@ -365,11 +365,39 @@ void AnimationPlayer::advance(double now) {
     blend(now);
 }
 
+// The frame's pose: the playing clips, highest layer first, each layer taking its share of
+// the weight the layers above it left, and what remains keeping the transform's present value.
 void AnimationPlayer::blend(double now) {
+    if (!collectActive(now)) return;
+    sortActiveByLayer();
+    if (active_.size() == 1 && states_[active_[0]].ownTargets) {
+        const State& s = states_[active_[0]];
+        blendAlone(s, blendWeight(s, now), localTime(s, now));
+    } else {
+        blendLayers(now);
+        applySums();
+    }
+    for (State& s : states_)
+        s.lastPose = false;
+}
+
+float AnimationPlayer::blendWeight(const State& s, double now) const {
+    return s.lastPose ? s.lastWeight : weightAt(s, now);
+}
+
+float AnimationPlayer::localTime(const State& s, double now) const {
+    const AnimationClip& c = *s.clip;
+    if (!(c.length > 0)) return 0.0f;
+    const double t = s.lastPose ? c.length : now - s.origin;
+    if (c.wrapMode == WrapMode::Loop) return static_cast<float>(timeInPass(t, static_cast<double>(c.length)));
+    return static_cast<float>(std::min(t, static_cast<double>(c.length)));
+}
+
+bool AnimationPlayer::collectActive(double now) {
     active_.clear();
     for (std::size_t i = 0; i < states_.size(); ++i) {
         State& s = states_[i];
-        const float w = s.lastPose ? s.lastWeight : weightAt(s, now);
+        const float w = blendWeight(s, now);
         if ((s.playing || s.lastPose) && w > 0 && !s.clip->curves.empty()) {
             if (!s.resolved && s.targets.empty()) resolve(s);
             active_.push_back(i);
@@ -377,31 +405,19 @@ void AnimationPlayer::blend(double now) {
             s.lastPose = false;
         }
     }
-    if (active_.empty()) return;
+    return !active_.empty();
+}
+
+void AnimationPlayer::sortActiveByLayer() {
     // Highest layer first, clip order within a layer. A handful of clips: an insertion sort,
     // which unlike std::stable_sort needs no buffer.
     for (std::size_t k = 1; k < active_.size(); ++k)
         for (std::size_t j = k;
              j > 0 && states_[active_[j - 1]].clip->layer < states_[active_[j]].clip->layer; --j)
             std::swap(active_[j - 1], active_[j]);
-    const auto weightOf = [&](const State& s) { return s.lastPose ? s.lastWeight : weightAt(s, now); };
-    const auto localTime = [&](const State& s) {
-        const AnimationClip& c = *s.clip;
-        if (!(c.length > 0)) return 0.0f;
-        const double t = s.lastPose ? c.length : now - s.origin;
-        if (c.wrapMode == WrapMode::Loop)
-            return static_cast<float>(timeInPass(t, static_cast<double>(c.length)));
-        return static_cast<float>(std::min(t, static_cast<double>(c.length)));
-    };
+}
 
-    if (active_.size() == 1 && states_[active_[0]].ownTargets) {
-        const State& s = states_[active_[0]];
-        blendAlone(s, weightOf(s), localTime(s));
-        for (State& st : states_)
-            st.lastPose = false;
-        return;
-    }
-
+void AnimationPlayer::blendLayers(double now) {
     for (Accum& a : accum_)
         a = Accum{};
     for (std::size_t groupStart = 0; groupStart < active_.size();) {
@@ -409,51 +425,66 @@ void AnimationPlayer::blend(double now) {
         std::size_t groupEnd = groupStart;
         while (groupEnd < active_.size() && states_[active_[groupEnd]].clip->layer == layer)
             ++groupEnd;
-
-        // The layer's weight per target and channel...
-        for (std::size_t k = groupStart; k < groupEnd; ++k) {
-            const State& s = states_[active_[k]];
-            const float w = weightOf(s);
-            for (std::size_t c = 0; c < s.targets.size(); ++c) {
-                if (s.targets[c] < 0) continue;
-                const TransformCurves& curves = s.clip->curves[c];
-                Accum& a = accum_[s.targets[c]];
-                if (!curves.position.empty()) a.position.layerWeight += w;
-                if (hasRotation(curves)) a.rotation.layerWeight += w;
-                if (!curves.scale.empty()) a.scale.layerWeight += w;
-            }
-        }
-        // ...then each clip's share of what the higher layers left.
-        const auto add = [](Accum::Channel& ch, float w, const glm::vec4& v) {
-            const float share = w / ch.layerWeight * std::min(ch.layerWeight, 1.0f) * ch.remain;
-            ch.sum += v * share;
-            ch.used = true;
-        };
-        for (std::size_t k = groupStart; k < groupEnd; ++k) {
-            const State& s = states_[active_[k]];
-            const float w = weightOf(s);
-            const float t = localTime(s);
-            for (std::size_t c = 0; c < s.targets.size(); ++c) {
-                if (s.targets[c] < 0) continue;
-                const TransformCurves& curves = s.clip->curves[c];
-                Accum& a = accum_[s.targets[c]];
-                if (!curves.position.empty()) add(a.position, w, glm::vec4(sample(curves.position, t), 0));
-                if (!curves.scale.empty()) add(a.scale, w, glm::vec4(sample(curves.scale, t), 0));
-                if (hasRotation(curves)) {
-                    Quat q = sampleRotation(curves, t);
-                    if (glm::dot(q, targets_[s.targets[c]]->localRotation()) < 0) q = -q;
-                    add(a.rotation, w, glm::vec4(q.x, q.y, q.z, q.w));
-                }
-            }
-        }
-        for (Accum& a : accum_)
-            for (Accum::Channel* ch : {&a.position, &a.rotation, &a.scale}) {
-                ch->remain -= std::min(ch->layerWeight, 1.0f) * ch->remain;
-                ch->layerWeight = 0;
-            }
+        addLayerWeights(groupStart, groupEnd, now);
+        addLayerShares(groupStart, groupEnd, now);
+        passRemainDown();
         groupStart = groupEnd;
     }
+}
 
+// The layer's weight per target and channel: the sum of its clips' weights.
+void AnimationPlayer::addLayerWeights(std::size_t from, std::size_t to, double now) {
+    for (std::size_t k = from; k < to; ++k) {
+        const State& s = states_[active_[k]];
+        const float w = blendWeight(s, now);
+        for (std::size_t c = 0; c < s.targets.size(); ++c) {
+            if (s.targets[c] < 0) continue;
+            const TransformCurves& curves = s.clip->curves[c];
+            Accum& a = accum_[s.targets[c]];
+            if (!curves.position.empty()) a.position.layerWeight += w;
+            if (hasRotation(curves)) a.rotation.layerWeight += w;
+            if (!curves.scale.empty()) a.scale.layerWeight += w;
+        }
+    }
+}
+
+// Each clip's sampled pose, by its share of what the higher layers left.
+void AnimationPlayer::addLayerShares(std::size_t from, std::size_t to, double now) {
+    const auto add = [](Accum::Channel& ch, float w, const glm::vec4& v) {
+        const float share = w / ch.layerWeight * std::min(ch.layerWeight, 1.0f) * ch.remain;
+        ch.sum += v * share;
+        ch.used = true;
+    };
+    for (std::size_t k = from; k < to; ++k) {
+        const State& s = states_[active_[k]];
+        const float w = blendWeight(s, now);
+        const float t = localTime(s, now);
+        for (std::size_t c = 0; c < s.targets.size(); ++c) {
+            if (s.targets[c] < 0) continue;
+            const TransformCurves& curves = s.clip->curves[c];
+            Accum& a = accum_[s.targets[c]];
+            if (!curves.position.empty()) add(a.position, w, glm::vec4(sample(curves.position, t), 0));
+            if (!curves.scale.empty()) add(a.scale, w, glm::vec4(sample(curves.scale, t), 0));
+            if (hasRotation(curves)) {
+                Quat q = sampleRotation(curves, t);
+                if (glm::dot(q, targets_[s.targets[c]]->localRotation()) < 0) q = -q;
+                add(a.rotation, w, glm::vec4(q.x, q.y, q.z, q.w));
+            }
+        }
+    }
+}
+
+// What a layer took is gone for the layers below it.
+void AnimationPlayer::passRemainDown() {
+    for (Accum& a : accum_)
+        for (Accum::Channel* ch : {&a.position, &a.rotation, &a.scale}) {
+            ch->remain -= std::min(ch->layerWeight, 1.0f) * ch->remain;
+            ch->layerWeight = 0;
+        }
+}
+
+// The sums onto the transforms, each channel keeping the present value by the weight that remains.
+void AnimationPlayer::applySums() {
     for (std::size_t i = 0; i < targets_.size(); ++i) {
         Transform& t = *targets_[i];
         const Accum& a = accum_[i];
@@ -468,8 +499,6 @@ void AnimationPlayer::blend(double now) {
             t.setLocalRotation(glm::normalize(Quat{v.w, v.x, v.y, v.z}));
         }
     }
-    for (State& s : states_)
-        s.lastPose = false;
 }
 
 // The usual frame: one clip playing, no two of its curves on one transform. The sums above then

@@ -112,8 +112,19 @@ class AnimationPlayer : public Component {
     bool completed(const State& s, double now, double since) const;
     bool fireEvents(std::size_t index, double now); // false when this player went away
     void runQueue(double now);
+    // The frame's pose, in steps: the playing clips with weight and curves, highest layer
+    // first; then either the one clip alone, or the layers' sums and their application.
     void blend(double now);
+    float blendWeight(const State& s, double now) const; // a clip's weight in this frame
+    float localTime(const State& s, double now) const;   // the time in the clip it shows
+    bool collectActive(double now);                      // false: no clip to show
+    void sortActiveByLayer();
     void blendAlone(const State& s, float weight, float time);
+    void blendLayers(double now);
+    void addLayerWeights(std::size_t from, std::size_t to, double now);
+    void addLayerShares(std::size_t from, std::size_t to, double now);
+    void passRemainDown();
+    void applySums();
     void resolve(State& s);
     Transform* findTarget(std::string_view path) const;
 
