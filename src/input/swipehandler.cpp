@@ -3,8 +3,8 @@
 #include "flow/spinnerHandler.h"
 #include "platform/game_object.h"
 #include "platform/input/input.h"
-#include "platform/input/pointer_hit.h"
 #include "platform/physics/collider.h"
+#include "platform/render/pointer_hit.h"
 #include "platform/scene/registry.h"
 #include "platform/world.h"
 

@@ -5,8 +5,8 @@
 #include "platform/component.h"
 #include "platform/dispatch.h"
 #include "platform/input/input.h"
-#include "platform/input/pointer_hit.h"
 #include "platform/physics/physics.h"
+#include "platform/render/pointer_hit.h"
 #include "platform/render/texture.h"
 #include "platform/tween/tweens.h"
 

@@ -2,9 +2,9 @@
 // everyone in the frame reads the same look.
 #include "platform/call.h"
 #include "platform/input/input.h"
-#include "platform/input/pointer_hit.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/camera.h"
+#include "platform/render/pointer_hit.h"
 #include "platform/render/rect_transform.h"
 #include "platform/render/ui_button.h"
 #include "platform/world.h"

@@ -1,4 +1,4 @@
-#include "platform/input/pointer_hit.h"
+#include "platform/render/pointer_hit.h"
 
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
