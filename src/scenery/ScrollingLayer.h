@@ -25,8 +25,6 @@ class ScrollingLayer : public platform::Component {
     platform::Routine slowDown();
     platform::Routine slowDown2x();
 
-    const scenery::ParallaxRow& row() const { return *m_row; }
-
   protected:
     explicit ScrollingLayer(const scenery::ParallaxRow& row)
         : m_row(&row), tileSizeX(row.tileSizeX), speed(row.speed) {}
