@@ -99,10 +99,6 @@ platform::Routine spinnerHandler::leaveTrain(bool driversleeping) {
     conductor.call<&MovingConductor::changeBodyToOne>();
     conductor.call<&MovingConductor::showConductor>();
     conductor.call<&MovingConductor::idleConductor>();
-    // Back at the wheel after a ride: "let's go on". The idle loop's first prompt to spin comes
-    // 3 s after the wheel is free, once this line is over.
-    if (auto* voice = soundHandlerConductor::Instance())
-        voice->playConductor(soundHandlerConductor::EContinue, 0.5f);
     co_await platform::wait(0.5f);
 
     spinning = false;
