@@ -160,6 +160,26 @@ TEST(ScreenShapeHeadless, TurningTheScreenMidGameFitsTheConductorAgain) {
     expectWholeBesideTheWheel(turned, 820, 1180, 0.65f);
 }
 
+// A toddler aiming at the start button must not hit the flag instead: the flag is smaller
+// than the start button at every shape, yet a finger wide on a phone held sideways (at least
+// 14% of the shorter side: about 9 mm on a phone 64 mm across).
+TEST(ScreenShapeHeadless, TheFlagIsSmallerThanTheStartButtonAndStillAFingerWide) {
+    const std::pair<int, int> screens[] = {{2560, 1080}, {1920, 1080}, {844, 390},   {2048, 1536},
+                                           {820, 1180},  {1080, 1920}, {1080, 2340}, {390, 844}};
+    for (const auto& [w, h] : screens) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        PackagedGame game("", w, h);
+        game.runUntil(0.5);
+        const auto flag = app::screenSizeOf(game.world, *game.world.find("LanguageButton"));
+        ASSERT_TRUE(flag);
+        Box start;
+        addPicture(game, "button_start_inside", start);
+        EXPECT_LT(flag->x, start.x1 - start.x0);
+        EXPECT_LT(flag->y, start.y1 - start.y0);
+        EXPECT_GE(std::min(flag->x, flag->y), 0.14f * std::min(w, h));
+    }
+}
+
 // The packaged demo's swipes are shares of the wheel's size: every screen size sees the same
 // spins come to rest on the same sectors.
 TEST(ScreenShapeHeadless, TheDemoPlaysAlikeAtEveryScreenSize) {
