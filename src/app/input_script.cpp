@@ -6,6 +6,7 @@
 #include "platform/input/input.h"
 #include "platform/real_number.h"
 #include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/rect_transform.h"
 #include "platform/world.h"
 
@@ -88,13 +89,21 @@ ScriptTarget target(const std::vector<std::string>& w, size_t& i, const std::str
         if (t.name.empty()) throw Fail{shownWord(first) + ": @ needs an object name"};
         if (!rest.empty()) {
             const size_t comma = rest.find(',');
-            double dx = 0, dy = 0;
+            // A pixel offset, or with `%` a share of the object's size on the screen.
+            auto part = [](std::string_view text, float& pixels, float& share) {
+                const bool percent = !text.empty() && text.back() == '%';
+                if (percent) text.remove_suffix(1);
+                double v = 0;
+                if (!number(text, v) || std::fabs(v) > InputScript::kMaxNumber) return false;
+                (percent ? share : pixels) = static_cast<float>(percent ? v / 100 : v);
+                return true;
+            };
             if (rest.front() != '+' || comma == std::string_view::npos ||
-                !number(rest.substr(1, comma - 1), dx) || !number(rest.substr(comma + 1), dy) ||
-                std::fabs(dx) > InputScript::kMaxNumber || std::fabs(dy) > InputScript::kMaxNumber)
-                throw Fail{shownWord(first) + ": expected @Name or @Name+DX,DY (offsets at most " +
+                !part(rest.substr(1, comma - 1), t.offset.x, t.offsetShare.x) ||
+                !part(rest.substr(comma + 1), t.offset.y, t.offsetShare.y))
+                throw Fail{shownWord(first) +
+                           ": expected @Name, @Name+DX,DY or @Name+DX%,DY% (offsets at most " +
                            kMaxNumberText + ")"};
-            t.offset = {static_cast<float>(dx), static_cast<float>(dy)};
         }
         ++i;
         return t;
@@ -262,6 +271,23 @@ std::optional<Vec2> screenPositionOf(platform::World& world, const platform::Gam
     return Vec2{p.x, p.y};
 }
 
+std::optional<Vec2> screenSizeOf(platform::World& world, const platform::GameObject& object) {
+    platform::Input& input = world.input();
+    const Vec2 screen{static_cast<float>(input.screenWidth()), static_cast<float>(input.screenHeight())};
+    if (auto* rt = object.getComponent<platform::RectTransform>()) return rt->screenRect(screen).size();
+    platform::Camera* cam = platform::Camera::main(world);
+    const auto* renderer = object.getComponent<platform::MeshRenderer>();
+    if (!cam || !renderer || !renderer->mesh) return std::nullopt;
+    // The picture unturned: the mesh's extent at the object's scale and that of its parents.
+    Vec2 size{renderer->mesh->boundsMax - renderer->mesh->boundsMin};
+    for (const platform::Transform* t = &object.transform(); t; t = t->parent())
+        size *= Vec2{std::fabs(t->localScale().x), std::fabs(t->localScale().y)};
+    const float depth = cam->worldToScreenPoint(object.transform().position()).z;
+    if (!(depth > 0)) return std::nullopt;
+    const float pixelsPerUnit = screen.y / (2 * depth * std::tan(glm::radians(cam->fieldOfView) / 2));
+    return size * pixelsPerUnit;
+}
+
 namespace {
 // An event is due in the first frame that ends at or after its time; the slack absorbs the
 // rounding of sums like 1.0 + 0.05.
@@ -357,6 +383,14 @@ void InputScriptPlayer::applyOne(platform::World& world, const Pending& p, doubl
                               p.target.name +
                               (o ? " on the screen: the scene has no camera" : ": no such object"));
         pos = *at;
+        if (p.target.offsetShare != Vec2{0, 0}) {
+            const std::optional<Vec2> size = screenSizeOf(world, *o);
+            if (!size)
+                throw ScriptError(script_.file + ":" + std::to_string(p.line) + ": cannot size @" +
+                                  p.target.name +
+                                  " on the screen for a % offset: it has no picture to measure");
+            pos += p.target.offsetShare * *size;
+        }
     }
     pos += p.target.offset;
     platform::Input& in = world.input();

@@ -22,7 +22,12 @@
 // F is a finger (0 is the primary one); X Y are pixels, origin bottom-left, y up. In place of
 // `X Y` (and as TARGET): `@Name`, the screen position of that object at the event's frame (a
 // UI element: the centre of its rectangle; a scene object: its position through the main
-// camera), or `@Name+DX,DY` with an offset in pixels. A name with spaces is quoted: @"bg 1".
+// camera), or `@Name+DX,DY` with an offset in pixels. An offset that ends in `%` is a share of
+// the object's size on the screen (DX of its width, DY of its height), so that it lands on the
+// same spot of the object at any screen size: `@spinCylinder+23%,-15%`. The size is its
+// rectangle's for a UI element, and for a scene object its picture's (the mesh of its
+// renderer at the object's scale, unturned) seen at its depth. A name with spaces is quoted:
+// @"bg 1".
 //
 //   InputScript script = InputScript::parse(text, "demo.input");   // throws ScriptError
 //   InputScriptPlayer player(script, 60);
@@ -55,7 +60,8 @@ struct ScriptError : std::runtime_error {
 struct ScriptTarget {
     std::string name; // empty: the point itself
     platform::Vec2 point{0, 0};
-    platform::Vec2 offset{0, 0};
+    platform::Vec2 offset{0, 0};      // pixels
+    platform::Vec2 offsetShare{0, 0}; // of the object's on-screen width (x) and height (y)
 };
 
 struct ScriptEvent {
@@ -172,5 +178,8 @@ class InputScriptPlayer {
 // Where an object shows on a screen of the input model's size: the centre of its interface
 // rectangle, else its position seen by the main camera; none without a camera.
 std::optional<platform::Vec2> screenPositionOf(platform::World& world, const platform::GameObject& object);
+// How large it shows there, in pixels (see `%` offsets above); none without a camera, for an
+// object behind it, or for a scene object without a mesh renderer.
+std::optional<platform::Vec2> screenSizeOf(platform::World& world, const platform::GameObject& object);
 
 } // namespace app

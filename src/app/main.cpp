@@ -5,6 +5,7 @@
 
 #include "platform/backend/sdl/desktop_driver.h"
 #include "platform/backend/sdl/offscreen_renderer.h"
+#include "platform/input/input.h"
 #include "platform/world.h"
 
 #include <cstdio>
@@ -35,15 +36,16 @@ int playInWindow(platform::World& world, const app::WindowRun& run) {
 
 class OffscreenShots : public app::ShotTaker {
   public:
-    OffscreenShots(int width, int height) : width_(width), height_(height) {}
+    OffscreenShots() = default;
     bool init(std::string& why) { return renderer_.init(&why); }
+    // At the screen's size when the picture is taken: an input script may turn the screen.
     bool shoot(platform::World& world, const std::string& file, std::string& error) override {
-        return renderer_.renderToPng(world, file, width_, height_, &error);
+        const platform::Input& input = world.input();
+        return renderer_.renderToPng(world, file, input.screenWidth(), input.screenHeight(), &error);
     }
 
   private:
     platform::sdl::OffscreenRenderer renderer_;
-    int width_, height_;
 };
 
 } // namespace
@@ -53,8 +55,8 @@ int main(int argc, char** argv) {
     app::Backends backends;
     backends.window = playInWindow;
     backends.loadsWhileOpening = true;
-    backends.offscreen = [](int width, int height, std::string& why) -> std::unique_ptr<app::ShotTaker> {
-        auto shots = std::make_unique<OffscreenShots>(width, height);
+    backends.offscreen = [](int, int, std::string& why) -> std::unique_ptr<app::ShotTaker> {
+        auto shots = std::make_unique<OffscreenShots>();
         if (!shots->init(why)) return nullptr;
         return shots;
     };

@@ -120,6 +120,13 @@ void MovingConductor::initConductor(platform::Vec3 pos, platform::Vec3 scale) {
     m_conductor->transform().setLocalScale(scale);
 }
 
+void MovingConductor::refitConductor(platform::Vec3 pos, platform::Vec3 scale) {
+    const bool atPost =
+        glm::all(glm::lessThan(glm::abs(transform().localPosition() - m_onScreenPos), platform::Vec3(1e-4f)));
+    initConductor(pos, scale);
+    if (atPost) transform().setLocalPosition(m_onScreenPos);
+}
+
 platform::Routine MovingConductor::bodyReset() {
     co_await platform::wait(0.5f);
     bodyRotateUp();

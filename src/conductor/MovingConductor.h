@@ -43,6 +43,10 @@ class MovingConductor : public platform::Component {
     void bodyRotateUp();
     // The post that showConductor goes to, and the figure's scale at once.
     void initConductor(platform::Vec3 pos, platform::Vec3 scale);
+    // The same for a screen that has changed its shape, and a figure standing at its old post
+    // stands at the new one at once.
+    void refitConductor(platform::Vec3 pos, platform::Vec3 scale);
+    const platform::Vec3& onScreenPos() const { return m_onScreenPos; }
     // Returned unstarted: waits 0.5 s, then turns the figure upright.
     platform::Routine bodyReset();
 

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -45,9 +46,10 @@ void HUDFPS::update() {
     ++frames;
     if (timeleft > 0) return;
 
-    const float fps = accum / static_cast<float>(frames);
-    m_label->text = readout(fps);
-    m_label->color = colourOf(fps);
+    // The colour goes by the value as the label shows it, so "30.00 FPS" is never yellow.
+    const std::string text = readout(accum / static_cast<float>(frames));
+    m_label->color = colourOf(shown(text));
+    m_label->setText(text); // one traced text event, with the colour
     timeleft = updateInterval;
     accum = 0;
     frames = 0;
@@ -57,6 +59,10 @@ std::string HUDFPS::readout(float fps) {
     char text[48];
     std::snprintf(text, sizeof text, "%.2f FPS", static_cast<double>(fps));
     return text;
+}
+
+float HUDFPS::shown(const std::string& text) {
+    return std::strtof(text.c_str(), nullptr);
 }
 
 platform::Vec4 HUDFPS::colourOf(float fps) {

@@ -1,6 +1,7 @@
 // The frame-rate readout: the mean frame rate over each `updateInterval` seconds of game time,
 // written into the text label on the same object and coloured by how smooth the game runs
-// (red below 10, yellow below 30, green from 30).
+// (red below 10, yellow below 30, green from 30, as the label shows the rate: a mean just
+// under 30 that reads "30.00 FPS" is green). Each readout is one traced `text` event.
 //
 //   label object: {"type": "UIText", ...}, {"type": "HUDFPS", "updateInterval": 0.5}
 //   -> "59.87 FPS"
@@ -28,8 +29,10 @@ class HUDFPS : public platform::Component {
     void start() override;
     void update() override;
 
-    // The label's text and colour for a mean rate.
+    // The label's text for a mean rate, the rate that text shows (rounded to two places), and
+    // the colour of a rate. The label is coloured by the rate it shows.
     static std::string readout(float fps);
+    static float shown(const std::string& readout);
     static platform::Vec4 colourOf(float fps);
 
     float updateInterval = 0.5f;

@@ -85,6 +85,8 @@ void spinnerHandler::start() {
 }
 
 void spinnerHandler::update() {
+    // A phone turned or a window resized mid-game: the conductor is fitted to the new shape.
+    if (std::isfinite(m_fittedAspect) && cameraAspect() != m_fittedAspect) startRoutine(aspectRatioCheck());
     const platform::Input& input = world().input();
     platform::GameObject* hitObject = nullptr;
     platform::Vec3 hitPoint{0, 0, 0};

@@ -14,6 +14,7 @@
 #include "platform/math.h"
 #include "platform/routine.h"
 
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -78,8 +79,14 @@ class spinnerHandler : public platform::Component {
     static void resetStatics();
 
   private:
+    // The main camera's aspect, none without a camera.
+    float cameraAspect() const;
+
     platform::GameObject* m_spinCylinder = nullptr;
     platform::GameObject* m_mainCamera = nullptr;
+    // The aspect the conductor was last fitted to; none before the welcome's fit. Once fitted,
+    // a screen that changes its shape is fitted again.
+    float m_fittedAspect = NAN;
     soundHandler* m_soundHandler = nullptr;
     MovingConductor* m_movingConductorScript = nullptr;
     MovingSpinner* m_movingSpinnerScript = nullptr;

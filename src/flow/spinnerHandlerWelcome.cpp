@@ -99,26 +99,33 @@ platform::Routine spinnerHandler::leaveTrain(bool driversleeping) {
     conductor.call<&MovingConductor::changeBodyToOne>();
     conductor.call<&MovingConductor::showConductor>();
     conductor.call<&MovingConductor::idleConductor>();
-    // Back at the wheel after a ride: "let's go on". The idle loop's first prompt to spin comes
-    // 3 s after the wheel is free, once this line is over.
-    if (auto* voice = soundHandlerConductor::Instance())
-        voice->playConductor(soundHandlerConductor::EContinue, 0.5f);
     co_await platform::wait(0.5f);
 
     spinning = false;
     conductor.call<&MovingConductor::startConductorIdleLoop>();
 }
 
-platform::Routine spinnerHandler::aspectRatioCheck() {
+float spinnerHandler::cameraAspect() const {
     const platform::Ref<platform::Camera> camera =
         platform::Ref<platform::GameObject>(m_mainCamera, "object \"Main Camera\"").get<platform::Camera>();
+    return camera ? camera.get()->aspect() : NAN;
+}
+
+platform::Routine spinnerHandler::aspectRatioCheck() {
     // Without a camera there is no aspect: the last row, as for the narrowest screens.
-    const float aspect = camera ? camera.get()->aspect() : NAN;
+    const float aspect = cameraAspect();
+    const bool refit = std::isfinite(m_fittedAspect);
+    m_fittedAspect = aspect;
     const ScreenShape& row = screenShape(aspect);
     platform::log(row.label);
-    platform::Ref<MovingConductor>(m_movingConductorScript)
-        .call<&MovingConductor::initConductor>(platform::Vec3{row.x, row.y, 0.2f},
-                                               platform::Vec3{row.s, row.s, row.s});
+    const platform::Ref<MovingConductor> conductor = m_movingConductorScript;
+    const platform::Vec3 post{row.x, row.y, 0.2f}, scale{row.s, row.s, row.s};
+    // The welcome's fit sets the post before the conductor first goes there; a later one also
+    // brings a conductor standing at his post to the new one.
+    if (refit)
+        conductor.call<&MovingConductor::refitConductor>(post, scale);
+    else
+        conductor.call<&MovingConductor::initConductor>(post, scale);
     platform::log("camera aspect ratio:   " + platform::formatFloat(aspect));
     co_await platform::nextFrame();
 }

@@ -4,6 +4,8 @@
 
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/rect_transform.h"
 #include "platform/world.h"
 
@@ -164,6 +166,57 @@ TEST_F(ScriptPlayer, NamedTargetsThroughTheCameraOrTheirRectangle) {
     t = frame(p);
     EXPECT_NEAR(t[0].position.x, 960, 1e-3);
     EXPECT_GT(t[0].position.y, 540);
+}
+
+// A `%` offset is a share of the object's size on the screen: the same spot of it at any screen
+// size, where a pixel offset falls off a small picture.
+TEST(ScriptPlayerShares, ShareOffsetsLandOnTheSameSpotOfTheObjectAtAnySize) {
+    const auto script = app::InputScript::parse(
+        "0 touch-begin 0 @wheel+25%,-50%\n0 touch-begin 1 @button+50%,50%", "s.input");
+    for (const auto& [w, h] : {std::pair{1920, 1080}, std::pair{390, 844}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        platform::World world;
+        platform::World::Current scope(world);
+        world.input().setScreenSize(w, h);
+        auto& cam = world.createObject("Main Camera");
+        cam.setTag("MainCamera");
+        cam.transform().setPosition({0, 0, -8});
+        const auto& camera = cam.addComponent<platform::Camera>();
+        auto& wheel = world.createObject("wheel");
+        wheel.transform().setPosition({1, 0, 0});
+        wheel.transform().setLocalScale({2, 3, 1});
+        wheel.transform().setLocalEulerAngles({0, 0, 40}); // a turned wheel keeps its size
+        wheel.addComponent<platform::MeshRenderer>().mesh = platform::Mesh::quad();
+        world.createObject("button").addComponent<platform::RectTransform>().size = {100, 50};
+        world.begin();
+        app::InputScriptPlayer p(script, 60);
+        p.feed(world);
+        world.step(1 / 60.0f);
+        const auto t = world.input().touches();
+        ASSERT_EQ(t.size(), 2u);
+        // The wheel's picture is 2 by 3 units: a quarter of its width right, half its height down.
+        const platform::Vec3 spot = camera.worldToScreenPoint({1 + 0.5f, -1.5f, 0});
+        EXPECT_NEAR(t[0].position.x, spot.x, 0.01);
+        EXPECT_NEAR(t[0].position.y, spot.y, 0.01);
+        // The button's top-right corner: its rectangle is 100 by 50 interface pixels.
+        const float px = h / 720.0f;
+        EXPECT_NEAR(t[1].position.x, w / 2.0f + 50 * px, 1e-3);
+        EXPECT_NEAR(t[1].position.y, h / 2.0f + 25 * px, 1e-3);
+    }
+}
+
+TEST_F(ScriptPlayer, AShareOffsetOnAnObjectWithoutAPictureIsAnErrorOfItsLine) {
+    world.createObject("marker");
+    const auto script = app::InputScript::parse("0 tap 1 1\n0 tap @marker+10%,0", "s.input");
+    app::InputScriptPlayer p(script, 60);
+    try {
+        frame(p);
+        FAIL() << "no error";
+    } catch (const app::ScriptError& e) {
+        EXPECT_STREQ(
+            e.what(),
+            "s.input:2: cannot size @marker on the screen for a % offset: it has no picture to measure");
+    }
 }
 
 TEST_F(ScriptPlayer, NamesThatTheSceneLacks) {

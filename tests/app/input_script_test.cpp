@@ -55,6 +55,26 @@ TEST(InputScript, ParsesEachVerb) {
     }
 }
 
+TEST(InputScript, OffsetsInPixelsOrInSharesOfTheObjectsSize) {
+    struct Case {
+        const char* line;
+        platform::Vec2 pixels, share;
+    };
+    const Case cases[] = {
+        {"1 tap @wheel+23%,-15.5%", {0, 0}, {0.23f, -0.155f}},
+        {"1 tap @wheel+10,50%", {10, 0}, {0, 0.5f}},
+        {"1 tap @wheel+-100%,4", {0, 4}, {-1, 0}},
+        {"1 tap @wheel+120,-80", {120, -80}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const app::ScriptTarget t = InputScript::parse(c.line, "t.input").events.at(0).target;
+        EXPECT_EQ(t.name, "wheel");
+        EXPECT_EQ(t.offset, c.pixels);
+        EXPECT_EQ(t.offsetShare, c.share);
+    }
+}
+
 TEST(InputScript, CommentsAndBlankLinesAreSkippedAndLinesCounted) {
     const InputScript s =
         InputScript::parse("# the demo\n\n   \n1 tap 5 5 # start\r\n# end\n2 tap 6 6", "t.input");
@@ -82,9 +102,16 @@ const Bad kBad[] = {
     {"1 touch-move 0 x 2", "t.input:1: expected X in pixels, got \"x\""},
     {"1 tap 1 2 3", "t.input:1: unexpected \"3\" after tap"},
     {"1 tap @", "t.input:1: \"@\": @ needs an object name"},
-    {"1 tap @a+1", "t.input:1: \"@a+1\": expected @Name or @Name+DX,DY (offsets at most 1000000)"},
-    {"1 tap @a+1,y", "t.input:1: \"@a+1,y\": expected @Name or @Name+DX,DY (offsets at most 1000000)"},
-    {"1 tap @a+1e9,0", "t.input:1: \"@a+1e9,0\": expected @Name or @Name+DX,DY (offsets at most 1000000)"},
+    {"1 tap @a+1",
+     "t.input:1: \"@a+1\": expected @Name, @Name+DX,DY or @Name+DX%,DY% (offsets at most 1000000)"},
+    {"1 tap @a+1,y",
+     "t.input:1: \"@a+1,y\": expected @Name, @Name+DX,DY or @Name+DX%,DY% (offsets at most 1000000)"},
+    {"1 tap @a+1e9,0",
+     "t.input:1: \"@a+1e9,0\": expected @Name, @Name+DX,DY or @Name+DX%,DY% (offsets at most 1000000)"},
+    {"1 tap @a+1%%,2",
+     "t.input:1: \"@a+1%%,2\": expected @Name, @Name+DX,DY or @Name+DX%,DY% (offsets at most 1000000)"},
+    {"1 tap @a+%,2",
+     "t.input:1: \"@a+%,2\": expected @Name, @Name+DX,DY or @Name+DX%,DY% (offsets at most 1000000)"},
     {"1e300 tap 1 2", "t.input:1: a time in seconds must be at most 1000000 in size, got \"1e300\""},
     {"1000001 tap 1 2", "t.input:1: a time in seconds must be at most 1000000 in size, got \"1000001\""},
     {"1 tap -2e6 2", "t.input:1: X in pixels must be at most 1000000 in size, got \"-2e6\""},

@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -61,14 +63,39 @@ TEST(FrameRateBands, ColourAndTextByMean) {
         platform::Vec4 colour;
     };
     const Case cases[] = {
-        {30.0f, "30.00 FPS", green}, {29.99f, "29.99 FPS", yellow}, {10.0f, "10.00 FPS", yellow},
-        {9.99f, "9.99 FPS", red},    {0.0f, "0.00 FPS", red},       {144.5f, "144.50 FPS", green},
+        {30.0f, "30.00 FPS", green},
+        {29.99f, "29.99 FPS", yellow},
+        {10.0f, "10.00 FPS", yellow},
+        {9.99f, "9.99 FPS", red},
+        {0.0f, "0.00 FPS", red},
+        {144.5f, "144.50 FPS", green},
+        // Means that round up to a band's edge take the colour of the value they show.
+        {29.9999985f, "30.00 FPS", green},
+        {29.996f, "30.00 FPS", green},
+        {9.996f, "10.00 FPS", yellow},
+        {29.994f, "29.99 FPS", yellow},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(HUDFPS::readout(c.fps), c.text);
-        EXPECT_EQ(HUDFPS::colourOf(c.fps), c.colour);
+        EXPECT_EQ(HUDFPS::colourOf(HUDFPS::shown(HUDFPS::readout(c.fps))), c.colour);
     }
+}
+
+TEST_F(FrameRateReadout, ASteadyThirtyReadsThirtyInGreenAsOneTracedTextEvent) {
+    std::vector<std::string> lines;
+    world.trace().setSink([&](const std::string& line) { lines.push_back(line); });
+    // A frame of 1/30 s in floats is a rate of 29.9999985; the label shows 30.00. The interval
+    // ends at the 16th frame (15 steps of a float 1/30 fall a hair short of 0.5 s).
+    frames(16, 1 / 30.0f);
+    EXPECT_EQ(label->text, "30.00 FPS");
+    EXPECT_EQ(label->color, platform::Vec4(0, 1, 0, 1));
+    std::vector<std::string> texts;
+    for (const std::string& line : lines)
+        if (line.find("\"type\":\"text\"") != std::string::npos) texts.push_back(line);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts[0].find("\"text\":\"30.00 FPS\""), std::string::npos) << texts[0];
+    EXPECT_NE(texts[0].find("\"colour\":\"#00ff00ff\""), std::string::npos) << texts[0];
 }
 
 TEST_F(FrameRateReadout, HalfTimeScaleStillReadsSixtyOncePerRealSecond) {

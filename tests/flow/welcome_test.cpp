@@ -207,19 +207,18 @@ TEST(LeaveTrain, FollowsItsStepTableWithAndWithoutTheStation) {
         EXPECT_EQ(ConductorScene::showing(s.leftHand), "left0");
         EXPECT_EQ(ConductorScene::showing(s.body), "body0");
         EXPECT_TRUE(s.director->animationIdling);
-        // Back at the wheel, the conductor says "let's go on".
-        ASSERT_EQ(s.voices().size(), 1u);
-        EXPECT_EQ(s.voices()[0].second, soundHandlerConductor::EContinue);
+        // Back at the wheel he says nothing: the idle loop's prompt is the next line.
+        EXPECT_TRUE(s.voices().empty());
         // L4 at 3.5 s: the wheel is free and the idle loop runs.
         at(3.45);
         EXPECT_TRUE(spinnerHandler::spinning);
         at(3.55);
         EXPECT_FALSE(spinnerHandler::spinning);
         at(6.45);
-        EXPECT_EQ(s.voices().size(), 1u);
+        EXPECT_TRUE(s.voices().empty());
         at(6.55);
-        ASSERT_EQ(s.voices().size(), 2u);
-        EXPECT_EQ(s.voices()[1].second, soundHandlerConductor::ESpin);
+        ASSERT_EQ(s.voices().size(), 1u);
+        EXPECT_EQ(s.voices()[0].second, soundHandlerConductor::ESpin);
     }
 }
 

@@ -38,18 +38,16 @@ TEST(DirectorHeadless, ASwipeWhileTheWheelMayNotBeSwipedSpinsNothing) {
     EXPECT_EQ(game.events("spin").size(), 1u);
 }
 
-// The one line no sequence of its own speaks: "let's go on", once the train has left the
-// station and the conductor is back at the wheel. The demo's first ride ends at 83 s.
-TEST(DirectorHeadless, BackAtTheWheelAfterARideTheConductorSaysLetsGoOn) {
+// "continue" is a line no sequence speaks: not even once the train has left the station and
+// the conductor is back at the wheel. The demo's first ride ends at 83 s.
+TEST(DirectorHeadless, BackAtTheWheelAfterARideTheConductorSaysNothingUntilThePrompt) {
     std::ifstream in(TRAINSPIN_SOURCE_DIR "/content/scene/demo.input");
     std::stringstream demo;
     demo << in.rdbuf();
     PackagedGame game(demo.str());
-    game.runUntil(82);
-    EXPECT_EQ(game.count("voice", {{"asset", "audio/ENG/eng_continue"}}), 0);
-    game.runUntil(88);
+    game.runUntil(95);
     ASSERT_EQ(game.count("routine", {{"name", "leaveTrain"}}), 1);
-    EXPECT_EQ(game.count("voice", {{"asset", "audio/ENG/eng_continue"}}), 1);
+    EXPECT_EQ(game.count("voice", {{"asset", "audio/ENG/eng_continue"}}), 0);
     EXPECT_FALSE(spinnerHandler::spinning) << "and the wheel is free again";
 }
 

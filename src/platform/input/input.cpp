@@ -107,6 +107,15 @@ void Input::setScreenSize(int width, int height) {
     screenHeight_ = std::max(height, 1);
 }
 
+void Input::setSafeInsets(const Vec4& insets) {
+    // Each edge from nothing to the whole screen; what is not a number counts as none.
+    const auto edge = [](float v, int side) {
+        return std::isfinite(v) ? std::clamp(v, 0.0f, float(side)) : 0.0f;
+    };
+    safeInsets_ = {edge(insets.x, screenWidth_), edge(insets.y, screenHeight_), edge(insets.z, screenWidth_),
+                   edge(insets.w, screenHeight_)};
+}
+
 void Input::apply(const Event& e) {
     // Once an event of a finger waits, the later ones of that finger wait behind it.
     bool behind = std::any_of(waiting_.begin(), waiting_.end(),

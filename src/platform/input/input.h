@@ -98,6 +98,11 @@ class Input {
 
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }
+    // The edges of the screen that a notch, a rounded corner or a system bar covers, in pixels
+    // in from each side: (left, bottom, right, top). None unless the platform reports some (a
+    // browser on a phone does); interface elements placed against the screen keep clear of them.
+    const Vec4& safeInsets() const { return safeInsets_; }
+    void setSafeInsets(const Vec4& leftBottomRightTop);
 
     // --- feeding -----------------------------------------------------------------------------
     // Starts a frame: clears the button edges and the axes, makes last frame's Began and Moved
@@ -177,6 +182,7 @@ class Input {
     std::function<void(const Fed&)> observer_;
     int screenWidth_ = 1920;
     int screenHeight_ = 1080;
+    Vec4 safeInsets_{0, 0, 0, 0};
 };
 
 } // namespace platform

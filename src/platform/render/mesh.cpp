@@ -64,8 +64,11 @@ std::shared_ptr<Mesh> Mesh::cylinder(int segments) {
     auto m = make("cylinder");
     const float r = 0.5f, h = 0.5f;
     const float step = 2.0f * std::numbers::pi_v<float> / float(segments);
-    // Caps: a centre vertex and a ring, mapped flat.
-    for (float z : {-h, h}) {
+    // Caps: a centre vertex and a ring, mapped flat. The -z cap faces the camera of a wheel
+    // seen head-on; its triangles come last, after the back cap and the side, so that a
+    // picture drawn without the depth test (a transparent one, in index order) shows its
+    // own face in front and not the back cap's face or the side over it.
+    const auto cap = [&](float z) {
         const auto centre = std::uint16_t(m->vertices.size());
         m->vertices.push_back({{0, 0, z}, {0.5f, 0.5f}});
         for (int i = 0; i < segments; ++i) {
@@ -76,20 +79,23 @@ std::shared_ptr<Mesh> Mesh::cylinder(int segments) {
             const auto a = std::uint16_t(centre + 1 + i), b = std::uint16_t(centre + 1 + (i + 1) % segments);
             m->indices.insert(m->indices.end(), {centre, a, b});
         }
-    }
-    // Side: u around, v along z; the seam repeats its first column.
+    };
+    cap(h);
+    // Side: the cap picture's rim colour at the same angle, so that the rim seen in perspective
+    // shows the edge colour of the picture and none of its face; the seam repeats its first column.
     const auto side = std::uint16_t(m->vertices.size());
     for (int i = 0; i <= segments; ++i) {
-        const float x = r * std::cos(step * float(i)), y = r * std::sin(step * float(i));
-        const float u = float(i) / float(segments);
-        m->vertices.push_back({{x, y, -h}, {u, 0}});
-        m->vertices.push_back({{x, y, h}, {u, 1}});
+        const float c = std::cos(step * float(i)), s = std::sin(step * float(i));
+        const Vec2 rim{0.5f + 0.5f * kSideRadius * c, 0.5f + 0.5f * kSideRadius * s};
+        m->vertices.push_back({{r * c, r * s, -h}, rim});
+        m->vertices.push_back({{r * c, r * s, h}, rim});
     }
     for (int i = 0; i < segments; ++i) {
         const auto a = std::uint16_t(side + 2 * i);
         m->indices.insert(m->indices.end(), {a, std::uint16_t(a + 2), std::uint16_t(a + 3), a,
                                              std::uint16_t(a + 3), std::uint16_t(a + 1)});
     }
+    cap(-h);
     m->computeBounds();
     return m;
 }

@@ -4,7 +4,9 @@
 //   quad      in the x-y plane, facing the camera (-z), uv (0,0) at the bottom-left corner
 //   box       a unit cube, each face mapped 0..1
 //   cylinder  a disk along local z (radius 0.5, from z = -0.5 to 0.5) whose caps are mapped
-//             flat: u = 0.5 + x / (2r), v = 0.5 + y / (2r), so a wheel picture lies on the cap
+//             flat: u = 0.5 + x / (2r), v = 0.5 + y / (2r), so a wheel picture lies on the cap;
+//             its side shows the picture's colour at kSideRadius of the radius at each
+//             angle: a wheel's rim colour, not its face stretched around
 //   sphere    radius 0.5, longitude along u, latitude along v
 // A scene file may give its own simple meshes as flat arrays (fromArrays).
 //
@@ -40,6 +42,8 @@ struct Mesh {
 
     static std::shared_ptr<Mesh> quad();
     static std::shared_ptr<Mesh> box();
+    // Where the cylinder's side samples the cap picture, as a share of its radius.
+    static constexpr float kSideRadius = 0.98f;
     static std::shared_ptr<Mesh> cylinder(int segments = 48);
     static std::shared_ptr<Mesh> sphere(int longitudes = 32, int latitudes = 16);
     // A mesh from flat arrays: 3 floats per position, 2 per uv (may be empty: all zero), and

@@ -1,7 +1,10 @@
 #include "platform/render/rect_transform.h"
 
 #include "platform/game_object.h"
+#include "platform/input/input.h"
+#include "platform/world.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -22,12 +25,23 @@ Rect RectTransform::placeIn(const Rect& parent, float scale) const {
 
 Rect RectTransform::screenRect(const Vec2& screenSize) const {
     Rect parentRect{{0, 0}, screenSize};
+    bool root = true;
     for (GameObject* p = gameObject().parent(); p; p = p->parent())
         if (auto* prt = p->getComponent<RectTransform>()) {
             parentRect = prt->screenRect(screenSize);
+            root = false;
             break;
         }
-    return placeIn(parentRect, uiScale(screenSize));
+    if (root) {
+        const Input& input = world().input();
+        if (screenSize == Vec2(float(input.screenWidth()), float(input.screenHeight()))) {
+            const Vec4& in = input.safeInsets();
+            parentRect = {{in.x, in.y}, {screenSize.x - in.z, screenSize.y - in.w}};
+        }
+    }
+    const float scale =
+        shorterSide ? uiScale(Vec2(std::min(screenSize.x, screenSize.y))) : uiScale(screenSize);
+    return placeIn(parentRect, scale);
 }
 
 } // namespace platform

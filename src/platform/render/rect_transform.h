@@ -7,7 +7,9 @@
 //   size    width and height, offset: a shift from the anchor, both in interface pixels
 // Interface pixels are pixels of a screen 720 pixels high: on another screen every size and
 // offset is scaled by screenHeight / 720, so the buttons keep their share of the screen.
-// Screen pixels have their origin at the bottom-left corner, y upward.
+// Screen pixels have their origin at the bottom-left corner, y upward. An element without a
+// parent rectangle is placed against the part of the screen that is safe to show buttons in
+// (the whole screen less the insets the input model reports, see Input::safeInsets).
 //
 //   auto& rt = button.addComponent<RectTransform>();
 //   rt.anchor = {1, 0}; rt.pivot = {1, 0}; rt.size = {160, 160}; rt.offset = {-24, 24};
@@ -40,6 +42,9 @@ class RectTransform : public Component {
     Vec2 pivot{0.5f, 0.5f};
     Vec2 size{100, 100};
     Vec2 offset{0, 0};
+    // Interface pixels count 720 to the screen's shorter side instead of its height: on a
+    // portrait screen the element keeps the size it has on a landscape screen of that width.
+    bool shorterSide = false;
 
     // The rectangle on a screen of `screenSize` pixels, parents included.
     Rect screenRect(const Vec2& screenSize) const;

@@ -60,6 +60,7 @@ const DefaultRegistration<RectTransform> kRectTransform{"RectTransform",
                                                             field("pivot", &RectTransform::pivot),
                                                             field("size", &RectTransform::size),
                                                             field("offset", &RectTransform::offset),
+                                                            field("shorterSide", &RectTransform::shorterSide),
                                                         }};
 
 const DefaultRegistration<UIImage> kImage{"UIImage",

@@ -4,6 +4,7 @@
 #include "platform/render/ui_hit_test.h"
 #include "platform/world.h"
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -37,6 +38,45 @@ TEST(RectTransform, AnchorsPivotsAndOffsetsOnAScreen) {
         EXPECT_EQ(r.min, c.min) << c.min.x << "," << c.min.y;
         EXPECT_EQ(r.max, c.max) << c.max.x << "," << c.max.y;
     }
+}
+
+// A phone's notch and rounded corners: elements placed against the screen keep clear of the
+// insets the input model reports, and those inside a parent rectangle follow their parent.
+TEST(RectTransform, ElementsAgainstTheScreenKeepInsideItsSafeArea) {
+    World world;
+    world.input().setScreenSize(2340, 1080);
+    auto& flag = world.createObject("flag").addComponent<RectTransform>();
+    flag.anchor = flag.pivot = {1, 1};
+    flag.size = {150, 100};
+    flag.offset = {-24, -24};
+    auto& inner = world.createObject("inner", &flag.gameObject()).addComponent<RectTransform>();
+    inner.anchor = inner.pivot = {0, 0};
+    inner.size = {10, 10};
+    const Vec2 screen{2340, 1080};
+    const Rect before = flag.screenRect(screen);
+    EXPECT_EQ(before.max, Vec2(2340 - 36, 1080 - 36));
+    world.input().setSafeInsets({132, 63, 132, 0}); // a notch at either end, a bar at the bottom
+    const Rect after = flag.screenRect(screen);
+    EXPECT_EQ(after.max, Vec2(2340 - 132 - 36, 1080 - 36));
+    EXPECT_EQ(after.size(), before.size());
+    EXPECT_EQ(inner.screenRect(screen).min, after.min);
+    // Another screen size than the input model's has no insets of its own.
+    EXPECT_EQ(flag.screenRect({1280, 720}).max, Vec2(1280 - 24, 720 - 24));
+    // Insets are clamped to the screen, and what is not a number counts as none.
+    world.input().setSafeInsets({-5, NAN, 1e9f, 10});
+    EXPECT_EQ(world.input().safeInsets(), Vec4(0, 0, 2340, 10));
+}
+
+TEST(RectTransform, CountedOnTheShorterSideAPortraitScreenShowsItAsALandscapeOneOfThatWidth) {
+    World world;
+    auto& rt = world.createObject("b").addComponent<RectTransform>();
+    rt.size = {150, 100};
+    rt.shorterSide = true;
+    EXPECT_EQ(rt.screenRect({1280, 720}).size(), Vec2(150, 100));
+    EXPECT_EQ(rt.screenRect({720, 1280}).size(), Vec2(150, 100));
+    EXPECT_EQ(rt.screenRect({1440, 2560}).size(), Vec2(300, 200));
+    rt.shorterSide = false;
+    EXPECT_FLOAT_EQ(rt.screenRect({720, 1280}).size().y, 100 * 1280 / 720.0f);
 }
 
 struct Clicks : Component {

@@ -108,6 +108,9 @@ void BrowserDriver::fitCanvas() {
     emscripten_set_canvas_element_size(options_.canvas, pw, ph);
     pointers_.setCanvas(w, h, pw, ph);
     world_.input().setScreenSize(pw, ph);
+    // The buttons keep clear of a notch and rounded corners (read again as the phone turns).
+    const std::array<float, 4> css = safeInsets();
+    world_.input().setSafeInsets(Vec4(css[0], css[1], css[2], css[3]) * float(ratio));
 }
 
 int BrowserDriver::onTouch(int type, const void* event, void* self) {

@@ -8,6 +8,7 @@ void trainspin_page_started();
 void trainspin_page_request(const char* assetPath);
 int trainspin_page_take_arrival(char* buffer, int size);
 void trainspin_page_sync_settings(const char* file);
+void trainspin_page_safe_insets(float* out);
 }
 
 namespace platform::web {
@@ -30,6 +31,12 @@ std::string takeArrival() {
     std::array<char, 1024> buffer{};
     if (!trainspin_page_take_arrival(buffer.data(), int(buffer.size()))) return {};
     return buffer.data();
+}
+
+std::array<float, 4> safeInsets() {
+    std::array<float, 4> out{};
+    trainspin_page_safe_insets(out.data());
+    return out;
 }
 
 void syncSettings(const std::string& file) {

@@ -1,6 +1,7 @@
 // The few things the game asks of its web page (browser_page.js, loader.js): plain C calls.
 #pragma once
 
+#include <array>
 #include <string>
 
 namespace platform::web {
@@ -14,6 +15,8 @@ void pageStarted();
 void requestAsset(const std::string& assetPath);
 // The next file (asset path without extension) that arrived since the last call, or "".
 std::string takeArrival();
+// The safe area's insets in CSS pixels: left, bottom, right, top (a notch, rounded corners).
+std::array<float, 4> safeInsets();
 // Copies the settings file to the page's storage when it changed since the last call.
 void syncSettings(const std::string& file);
 
