@@ -262,12 +262,6 @@ std::optional<Vec2> screenPositionOf(platform::World& world, const platform::Gam
     return Vec2{p.x, p.y};
 }
 
-namespace {
-// An event is due in the first frame that ends at or after its time; the slack absorbs the
-// rounding of sums like 1.0 + 0.05.
-constexpr double kSlack = 1e-7;
-} // namespace
-
 InputScriptPlayer::InputScriptPlayer(const InputScript& script, int fps)
     : script_(script), fps_(std::max(1, fps)) {
     order_.resize(script.events.size());
