@@ -141,11 +141,10 @@ Settings::Settings(fs::path file, Log* log) : file_(std::move(file)), log_(log) 
         logLine("settings: " + file_.string() + " is corrupt, using defaults");
         return;
     }
+    // A line whose value is not an integer reads as absent; a write keeps it, as it keeps every
+    // line of a key this run has not set.
     for (const auto& [k, v] : lines.text)
-        if (auto n = parseInt(v))
-            values_[k] = *n;
-        else
-            unreadable_[k] = v;
+        if (auto n = parseInt(v)) values_[k] = *n;
     if (!lines.bad.empty()) {
         // The good lines count; the whole file is kept aside before the first write over it.
         corrupt_ = true;
@@ -223,7 +222,6 @@ bool Settings::setInt(const std::string& key, std::int32_t value) {
         return false;
     }
     values_[key] = value;
-    unreadable_.erase(key);
     changed_.insert(key);
     const bool ok = file_.empty() || (!refused_ && writeFile());
     if (listener_) listener_(key, value);

@@ -83,8 +83,7 @@ class Settings {
     std::filesystem::path target_; // file_ with its symbolic links followed
     Log* log_ = nullptr;
     std::map<std::string, std::int32_t> values_;
-    std::map<std::string, std::string> unreadable_; // keys whose value was not an integer, kept on rewrite
-    std::set<std::string> changed_;                 // the keys this run has set: the ones a write changes
+    std::set<std::string> changed_; // the keys this run has set: the ones a write changes
     bool corrupt_ = false;
     bool refused_ = false; // not a regular file: never written
     std::function<void(const std::string&, std::int32_t)> listener_;
