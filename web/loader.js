@@ -93,6 +93,11 @@
       return; // not written yet
     }
     try { localStorage.setItem(SETTINGS_KEY, text); } catch (e) { /* storage off: this visit only */ }
+    // A stored text the game could not read whole is kept aside, as the desktop keeps its file.
+    try {
+      var corrupt = FS.readFile(file + '.corrupt', { encoding: 'utf8' });
+      if (localStorage.getItem(SETTINGS_KEY + '.corrupt') !== corrupt) localStorage.setItem(SETTINGS_KEY + '.corrupt', corrupt);
+    } catch (e) { /* none, or storage off */ }
   }
 
   // The query's options as command-line words; anything else in it is ignored.
@@ -102,8 +107,9 @@
     if (q.get('trace') === '1') args.push('--trace', '-');
     var seed = q.get('seed');
     if (seed !== null) {
-      if (/^[0-9]{1,10}$/.test(seed)) args.push('--seed', seed);
-      else console.error('trainspin: ?seed takes a whole number, got "' + seed + '"');
+      // The game's own range: a seed outside it would stop the game before the start screen.
+      if (/^[0-9]{1,10}$/.test(seed) && Number(seed) <= 4294967295) args.push('--seed', seed);
+      else console.error('trainspin: ?seed takes a whole number from 0 to 4294967295, got "' + seed + '"');
     }
     return args;
   }

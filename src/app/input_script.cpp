@@ -24,9 +24,14 @@ namespace {
 using platform::Vec2;
 using Verb = ScriptEvent::Verb;
 
-struct Fail {
-    std::string message;
-};
+// Where the line being read stands ("test.input:3: "), put before each message. The error is
+// thrown as a ScriptError with its place from where the fault is found, never caught and thrown
+// again: the browser build catches nothing, and its page tells a ScriptError's message.
+thread_local std::string place;
+
+[[noreturn]] void fail(const std::string& message) {
+    throw ScriptError(place + message);
+}
 
 // Words of a line up to a `#` comment; a quoted `@"..."` word may hold spaces.
 std::vector<std::string> words(std::string_view line) {
@@ -47,7 +52,7 @@ std::vector<std::string> words(std::string_view line) {
             w += c;
             ++i;
         }
-        if (quoted) throw Fail{"a quote is not closed"};
+        if (quoted) fail("a quote is not closed");
         out.push_back(std::move(w));
     }
     return out;
@@ -63,16 +68,15 @@ bool number(std::string_view s, double& out) {
 
 double numberOr(const std::string& w, const char* what) {
     double v = 0;
-    if (!number(w, v)) throw Fail{std::string("expected ") + what + ", got " + shownWord(w)};
+    if (!number(w, v)) fail(std::string("expected ") + what + ", got " + shownWord(w));
     if (std::fabs(v) > InputScript::kMaxNumber)
-        throw Fail{std::string(what) + " must be at most " + kMaxNumberText + " in size, got " +
-                   shownWord(w)};
+        fail(std::string(what) + " must be at most " + kMaxNumberText + " in size, got " + shownWord(w));
     return v;
 }
 
 // TARGET: `X Y`, `@Name` or `@Name+DX,DY`; advances `i`.
 ScriptTarget target(const std::vector<std::string>& w, size_t& i, const std::string& verb) {
-    if (i >= w.size()) throw Fail{verb + " needs a position: X Y or @Name"};
+    if (i >= w.size()) fail(verb + " needs a position: X Y or @Name");
     ScriptTarget t;
     const std::string& first = w[i];
     if (first.front() == '@') {
@@ -86,7 +90,7 @@ ScriptTarget target(const std::vector<std::string>& w, size_t& i, const std::str
             t.name = std::string(rest.substr(0, plus));
             rest = plus == std::string_view::npos ? std::string_view() : rest.substr(plus);
         }
-        if (t.name.empty()) throw Fail{shownWord(first) + ": @ needs an object name"};
+        if (t.name.empty()) fail(shownWord(first) + ": @ needs an object name");
         if (!rest.empty()) {
             const size_t comma = rest.find(',');
             // A pixel offset, or with `%` a share of the object's size on the screen.
@@ -101,14 +105,13 @@ ScriptTarget target(const std::vector<std::string>& w, size_t& i, const std::str
             if (rest.front() != '+' || comma == std::string_view::npos ||
                 !part(rest.substr(1, comma - 1), t.offset.x, t.offsetShare.x) ||
                 !part(rest.substr(comma + 1), t.offset.y, t.offsetShare.y))
-                throw Fail{shownWord(first) +
-                           ": expected @Name, @Name+DX,DY or @Name+DX%,DY% (offsets at most " +
-                           kMaxNumberText + ")"};
+                fail(shownWord(first) + ": expected @Name, @Name+DX,DY or @Name+DX%,DY% (offsets at most " +
+                     kMaxNumberText + ")");
         }
         ++i;
         return t;
     }
-    if (i + 1 >= w.size()) throw Fail{verb + " needs a position: X Y or @Name"};
+    if (i + 1 >= w.size()) fail(verb + " needs a position: X Y or @Name");
     t.point = {static_cast<float>(numberOr(w[i], "X in pixels")),
                static_cast<float>(numberOr(w[i + 1], "Y in pixels"))};
     i += 2;
@@ -116,11 +119,11 @@ ScriptTarget target(const std::vector<std::string>& w, size_t& i, const std::str
 }
 
 int finger(const std::vector<std::string>& w, size_t& i, const std::string& verb) {
-    if (i >= w.size()) throw Fail{verb + " needs a finger number"};
+    if (i >= w.size()) fail(verb + " needs a finger number");
     const double f = numberOr(w[i], "a finger number");
     if (f != std::floor(f) || f < 0 || f >= platform::Input::kMaxTouches)
-        throw Fail{"finger must be a whole number from 0 to " +
-                   std::to_string(platform::Input::kMaxTouches - 1) + ", got " + shownWord(w[i])};
+        fail("finger must be a whole number from 0 to " + std::to_string(platform::Input::kMaxTouches - 1) +
+             ", got " + shownWord(w[i]));
     ++i;
     return static_cast<int>(f);
 }
@@ -128,8 +131,8 @@ int finger(const std::vector<std::string>& w, size_t& i, const std::string& verb
 double wholeNumber(const std::string& w, const char* what, double lo, double hi) {
     double v = 0;
     if (!number(w, v) || v != std::floor(v) || v < lo || v > hi)
-        throw Fail{std::string("expected ") + what + " (a whole number from " + std::to_string(long(lo)) +
-                   " to " + std::to_string(long(hi)) + "), got " + shownWord(w)};
+        fail(std::string("expected ") + what + " (a whole number from " + std::to_string(long(lo)) + " to " +
+             std::to_string(long(hi)) + "), got " + shownWord(w));
     return v;
 }
 
@@ -137,8 +140,8 @@ ScriptEvent parseLine(const std::vector<std::string>& w) {
     ScriptEvent e;
     size_t i = 0;
     e.time = numberOr(w[i++], "a time in seconds");
-    if (e.time < 0) throw Fail{"the time must not be negative"};
-    if (i >= w.size()) throw Fail{"a verb must follow the time"};
+    if (e.time < 0) fail("the time must not be negative");
+    if (i >= w.size()) fail("a verb must follow the time");
     const std::string verb = w[i++];
     static const std::pair<const char*, Verb> verbs[] = {{"touch-begin", Verb::TouchBegin},
                                                          {"touch-move", Verb::TouchMove},
@@ -153,7 +156,7 @@ ScriptEvent parseLine(const std::vector<std::string>& w) {
                                                          {"screen", Verb::Screen},
                                                          {"seed", Verb::Seed}};
     auto it = std::find_if(std::begin(verbs), std::end(verbs), [&](auto& v) { return verb == v.first; });
-    if (it == std::end(verbs)) throw Fail{"unknown verb " + shownWord(verb)};
+    if (it == std::end(verbs)) fail("unknown verb " + shownWord(verb));
     e.verb = it->second;
     switch (e.verb) {
     case Verb::TouchBegin:
@@ -175,31 +178,31 @@ ScriptEvent parseLine(const std::vector<std::string>& w) {
         e.target = target(w, i, verb);
         break;
     case Verb::Step:
-        if (i >= w.size()) throw Fail{"step needs the frame's length in seconds"};
+        if (i >= w.size()) fail("step needs the frame's length in seconds");
         e.seconds = numberOr(w[i++], "the frame's length in seconds");
-        if (e.seconds < 0 || e.seconds > 1) throw Fail{"a frame lasts from 0 to 1 seconds"};
+        if (e.seconds < 0 || e.seconds > 1) fail("a frame lasts from 0 to 1 seconds");
         break;
     case Verb::Screen:
-        if (i + 2 > w.size()) throw Fail{"screen needs WIDTH HEIGHT in pixels"};
+        if (i + 2 > w.size()) fail("screen needs WIDTH HEIGHT in pixels");
         e.width = wholeNumber(w[i], "a width in pixels", 1, 16384);
         e.height = wholeNumber(w[i + 1], "a height in pixels", 1, 16384);
         i += 2;
         break;
     case Verb::Seed:
-        if (i >= w.size()) throw Fail{"seed needs a whole number"};
+        if (i >= w.size()) fail("seed needs a whole number");
         e.seed = static_cast<std::uint32_t>(wholeNumber(w[i++], "a seed", 0, 4294967295.0));
         break;
     case Verb::Swipe:
         e.target = target(w, i, verb);
-        if (i + 3 > w.size()) throw Fail{"swipe needs TARGET DX DY SECONDS"};
+        if (i + 3 > w.size()) fail("swipe needs TARGET DX DY SECONDS");
         e.delta = {static_cast<float>(numberOr(w[i], "DX in pixels")),
                    static_cast<float>(numberOr(w[i + 1], "DY in pixels"))};
         e.seconds = numberOr(w[i + 2], "the swipe's length in seconds");
-        if (e.seconds < 0) throw Fail{"the swipe's length must not be negative"};
+        if (e.seconds < 0) fail("the swipe's length must not be negative");
         i += 3;
         break;
     }
-    if (i < w.size()) throw Fail{"unexpected " + shownWord(w[i]) + " after " + verb};
+    if (i < w.size()) fail("unexpected " + shownWord(w[i]) + " after " + verb);
     return e;
 }
 
@@ -216,18 +219,15 @@ InputScript InputScript::parse(std::string_view text, const std::string& fileNam
         std::string_view line = text.substr(start, end - start);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         ++lineNo;
-        try {
-            auto w = words(line);
-            if (!w.empty()) {
-                ScriptEvent e = parseLine(w);
-                e.line = lineNo;
-                if (e.verb == Verb::Seed)
-                    s.seed = e.seed;
-                else
-                    s.events.push_back(std::move(e));
-            }
-        } catch (const Fail& f) {
-            throw ScriptError(fileName + ":" + std::to_string(lineNo) + ": " + f.message);
+        place = fileName + ":" + std::to_string(lineNo) + ": ";
+        auto w = words(line);
+        if (!w.empty()) {
+            ScriptEvent e = parseLine(w);
+            e.line = lineNo;
+            if (e.verb == Verb::Seed)
+                s.seed = e.seed;
+            else
+                s.events.push_back(std::move(e));
         }
         if (end == text.size()) break;
         start = end + 1;
@@ -287,12 +287,6 @@ std::optional<Vec2> screenSizeOf(platform::World& world, const platform::GameObj
     const float pixelsPerUnit = screen.y / (2 * depth * std::tan(glm::radians(cam->fieldOfView) / 2));
     return size * pixelsPerUnit;
 }
-
-namespace {
-// An event is due in the first frame that ends at or after its time; the slack absorbs the
-// rounding of sums like 1.0 + 0.05.
-constexpr double kSlack = 1e-7;
-} // namespace
 
 InputScriptPlayer::InputScriptPlayer(const InputScript& script, int fps)
     : script_(script), fps_(std::max(1, fps)) {

@@ -117,6 +117,9 @@ class InputScriptPlayer {
   public:
     // `fps` paces a headless run's clock (feed); a window's frames bring their own time (apply).
     explicit InputScriptPlayer(const InputScript& script, int fps = 60);
+    // An event is due in the first frame that ends at or after its time, less this slack (which
+    // absorbs the rounding of sums like 1.0 + 0.05).
+    static constexpr double kSlack = 1e-7;
 
     // Headless: starts frame n in the input model (beginFrame at (n + 1) / fps seconds) and
     // applies the events due in it. Call once per frame, before world.step.

@@ -76,8 +76,13 @@ std::vector<const platform::GameObject*> Monkey::targets(platform::World& world)
         if (world.findAny(o.name()) == &o && std::find(found.begin(), found.end(), &o) == found.end())
             found.push_back(&o);
     };
-    world.forEachOfType<platform::UIButton>([&](platform::UIButton& b) { add(b); });
-    world.forEachOfType<platform::Collider>([&](platform::Collider& c) { add(c); });
+    // Only what takes a tap now: a switched-off collider or button would take it for nothing.
+    world.forEachOfType<platform::UIButton>([&](platform::UIButton& b) {
+        if (b.enabled() && b.interactable) add(b);
+    });
+    world.forEachOfType<platform::Collider>([&](platform::Collider& c) {
+        if (c.enabled()) add(c);
+    });
     return found;
 }
 
@@ -103,7 +108,27 @@ std::string Monkey::targetWord(const std::string& name) {
 }
 
 void Monkey::queue(double at, std::string line) {
-    queued_.push({std::round(at * 1000) / 1000, queuedCount_++, std::move(line)});
+    queued_.push({at, queuedCount_++, std::move(line)});
+}
+
+std::string Monkey::replayTime(double time, double frameStart, double frameEnd) {
+    // The player puts an event in the first frame that ends at or after its time, give or take
+    // its slack: the time written must fall in this frame's span as the player reads it. The
+    // shortest of milliseconds, microseconds or every digit that does.
+    const auto inFrame = [&](double t) {
+        return t > frameStart + InputScriptPlayer::kSlack && t <= frameEnd + InputScriptPlayer::kSlack;
+    };
+    for (const double unit : {1e3, 1e6}) {
+        for (const double t : {std::round(time * unit) / unit, std::ceil(time * unit) / unit}) {
+            char buf[40];
+            std::snprintf(buf, sizeof buf, unit == 1e3 ? "%.3f" : "%.6f", t);
+            if (inFrame(std::strtod(buf, nullptr))) return buf;
+        }
+    }
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.17g",
+                  std::max(time, std::nextafter(frameStart + InputScriptPlayer::kSlack, frameEnd)));
+    return buf;
 }
 
 void Monkey::act(platform::World& world, double at) {
@@ -158,6 +183,7 @@ void Monkey::act(platform::World& world, double at) {
 
 void Monkey::beforeFrame(platform::World& world, InputScriptPlayer& player) {
     const double now = double(player.frame() + 1) / fps_;
+    const double frameStart = double(player.frame()) / fps_;
     if (nextRound_ <= now) act(world, nextRound_);
     while (nextAction_ <= now) {
         const double at = nextAction_;
@@ -168,7 +194,8 @@ void Monkey::beforeFrame(platform::World& world, InputScriptPlayer& player) {
     while (!queued_.empty() && queued_.top().time <= now) {
         const Queued q = queued_.top();
         queued_.pop();
-        const std::string text = seconds(q.time) + " " + q.line;
+        // Written so that a replay of the script feeds it in this very frame.
+        const std::string text = replayTime(q.time, frameStart, now) + " " + q.line;
         InputScript one = InputScript::parse(text, script_.file);
         ScriptEvent e = one.events.front();
         e.line = kHeaderLines + int(lines_.size()) + 1;
@@ -212,9 +239,24 @@ std::optional<std::string> Monkey::check(platform::World& world) {
     if (world.mixer().droppedCommands() > 0)
         return "sound: " + std::to_string(world.mixer().droppedCommands()) + " mixer commands dropped";
 
+    // While a collider the scene started switched off is on (a ticket, the passing station, the
+    // pop-up), the game waits for the player's tap: that time is not the game held up.
+    if (!collidersSeen_) {
+        collidersSeen_ = true;
+        world.forEachOfType<platform::Collider>([&](platform::Collider& c) {
+            if (!c.enabled()) startedOff_.push_back(&c);
+        });
+    }
+    bool waitingForTap = false;
+    world.forEachOfType<platform::Collider>([&](platform::Collider& c) {
+        waitingForTap = waitingForTap || (c.enabled() && std::find(startedOff_.begin(), startedOff_.end(),
+                                                                   &c) != startedOff_.end());
+    });
     if (!spinnerHandler::spinning) {
         welcomeOver_ = true;
         spinningSince_ = -1;
+    } else if (welcomeOver_ && waitingForTap) {
+        spinningSince_ = now; // counted again from the tap on
     } else if (welcomeOver_) {
         if (spinningSince_ < 0) spinningSince_ = now;
         longestSpinning_ = std::max(longestSpinning_, now - spinningSince_);
@@ -252,7 +294,8 @@ std::string Monkey::summary(platform::World& world) const {
                     " s of game time, " + std::to_string(lines_.size()) + " events; at most " +
                     std::to_string(peakRoutines_) + " routines, " + std::to_string(peakTweens_) +
                     " tweens, " + std::to_string(peakInvokes_) + " named calls at once; ";
-    s += welcomeOver_ ? "spinning set for at most " + seconds(longestSpinning_) + " s after the welcome; "
+    s += welcomeOver_ ? "spinning set for at most " + seconds(longestSpinning_) +
+                            " s after the welcome (besides waits for a tap); "
                       : "the welcome never ended; ";
     s += "resident memory " + std::to_string(baselineKb_ / 1024) + " MB after ten minutes, peak " +
          std::to_string(peakKb_ / 1024) + " MB";

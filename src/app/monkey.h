@@ -12,7 +12,10 @@
 // input can be written out and replayed with --input: same seed, same frames, same failure.
 // Invariants (Limits): no more than so many step routines, tweens and named calls at once; no
 // sound voice refused for a full pool and no mixer command dropped; once the welcome is over
-// (the director's `spinning` first clears), `spinning` never stays set longer than a minute;
+// (the director's `spinning` first clears), `spinning` never stays set longer than a minute,
+// not counting the time a collider the scene started switched off is on (the game waits for a
+// tap on a ticket, the passing station or the pop-up); the monkey taps only colliders and
+// buttons that are on;
 // resident memory no more than a fixed amount above what it was after ten minutes of game time.
 #pragma once
 
@@ -26,7 +29,7 @@
 
 namespace platform {
 class World;
-class GameObject;
+class Collider;
 class GameObject;
 } // namespace platform
 
@@ -64,13 +67,14 @@ class Monkey {
 
   private:
     struct Queued {
-        double time; // milliseconds as written
+        double time; // exact; the script gets a time that replays in the frame that fed it
         long order;
         std::string line; // the event, after its time
         bool operator>(const Queued& o) const { return time > o.time || (time == o.time && order > o.order); }
     };
     void act(platform::World& world, double at);
     void queue(double at, std::string line);
+    static std::string replayTime(double time, double frameStart, double frameEnd);
     std::string point(platform::World& world);  // "X Y" somewhere on (or now and then off) the screen
     std::string target(platform::World& world); // "@Name" of a button or collider, or a point
     std::vector<const platform::GameObject*> targets(platform::World& world);
@@ -93,6 +97,8 @@ class Monkey {
     // what the run held
     std::size_t peakRoutines_ = 0, peakTweens_ = 0, peakInvokes_ = 0;
     bool welcomeOver_ = false;
+    bool collidersSeen_ = false;
+    std::vector<const platform::Collider*> startedOff_; // colliders switched off at the start
     double spinningSince_ = -1;
     double longestSpinning_ = 0;
     long baselineKb_ = 0, peakKb_ = 0;

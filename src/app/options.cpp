@@ -6,9 +6,22 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 
 namespace app {
+
+namespace {
+// Two names of one file: the same path once "." and ".." and links are resolved, or two links
+// to one file that exists.
+bool sameFile(const std::string& a, const std::string& b) {
+    std::error_code ec, ec2;
+    if (std::filesystem::equivalent(a, b, ec) && !ec) return true;
+    const auto ca = std::filesystem::weakly_canonical(std::filesystem::absolute(a), ec),
+               cb = std::filesystem::weakly_canonical(std::filesystem::absolute(b), ec2);
+    return !ec && !ec2 ? ca.lexically_normal() == cb.lexically_normal() : a == b;
+}
+} // namespace
 
 namespace {
 
@@ -212,6 +225,8 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
     }
     if (int(o.demo) + int(!o.input.empty()) + int(o.monkey.has_value()) > 1)
         return "--demo, --input and --monkey each give the input; choose one";
+    if (!o.trace.empty() && o.trace != "-" && !o.timeline.empty() && sameFile(o.trace, o.timeline))
+        return "--trace and --timeline name the same file " + shownWord(o.timeline) + "; give each its own";
     return std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 namespace app {
@@ -14,12 +15,14 @@ using nlohmann::json;
 
 struct Bar {
     double start, end;
-    std::string label, colour;
+    std::string label;
+    const char* colour;
     bool open = false; // a loop, or a tween that may be cut: its end is not known yet
 };
 struct Mark {
     double time;
-    std::string label, colour;
+    std::string label;
+    const char* colour;
 };
 struct Lane {
     std::string name;
@@ -33,9 +36,19 @@ constexpr double kTop = 30;
 constexpr double kPixelsPerSecond = 14;
 constexpr double kMinWidth = 800;
 
+// Text for the picture: the characters XML gives a meaning escaped, and control characters,
+// which XML 1.0 does not allow at all, shown as "\xNN".
 std::string escape(const std::string& s) {
     std::string out;
     for (char c : s) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20) {
+            static const char* const hex = "0123456789abcdef";
+            out += "\\x";
+            out += hex[u >> 4];
+            out += hex[u & 15];
+            continue;
+        }
         switch (c) {
         case '&':
             out += "&amp;";
@@ -81,7 +94,9 @@ double number(const json& e, const char* key, double otherwise = 0) {
 
 class Builder {
   public:
-    explicit Builder(double end) : end_(end) {}
+    // The run's end is known only once it is over: until then loops and routines run on.
+    Builder() : end_(std::numeric_limits<double>::infinity()) {}
+    void setEnd(double end) { end_ = end; }
 
     void add(const json& e) {
         const std::string type = str(e, "type");
@@ -160,14 +175,20 @@ class Builder {
         }
     }
 
-    std::string svg() {
+    // The picture, handed to `out` a piece at a time.
+    template <class Out> void svg(Out&& out) {
+        std::string s;
+        const auto flush = [&] {
+            if (s.size() < 64 * 1024) return;
+            out(s);
+            s.clear();
+        };
         for (Lane& l : lanes_)
             for (Bar& b : l.bars)
                 b.end = std::min(std::max(b.end, b.start), end_);
         const double width = std::max(kMinWidth, kLabelWidth + end_ * kPixelsPerSecond + 20);
         const double height = kTop + lanes_.size() * kLaneHeight + 10;
         const auto x = [&](double t) { return kLabelWidth + t * kPixelsPerSecond; };
-        std::string s;
         s += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + num(width) + "\" height=\"" +
              num(height) + "\" font-family=\"sans-serif\" font-size=\"9\">\n";
         s += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
@@ -180,6 +201,7 @@ class Builder {
             if (major)
                 s += "<text x=\"" + num(x(sec) + 2) + "\" y=\"" + num(kTop - 12) + "\">" +
                      std::to_string(sec) + " s</text>\n";
+            flush();
         }
         for (std::size_t i = 0; i < lanes_.size(); ++i) {
             const Lane& l = lanes_[i];
@@ -204,6 +226,7 @@ class Builder {
                 if (w > b.label.size() * 5.0 + 4 && room(x(b.start), b.label, 5.0))
                     s += "<text x=\"" + num(x(b.start) + 2) + "\" y=\"" + num(y + 13) +
                          "\" fill=\"#ffffff\">" + escape(b.label) + "</text>\n";
+                flush();
             }
             labelsEnd = -1;
             for (const Mark& m : l.marks) {
@@ -212,10 +235,11 @@ class Builder {
                 if (room(x(m.time) + 4, m.label, 4.0))
                     s += "<text x=\"" + num(x(m.time) + 4) + "\" y=\"" + num(y + 9) +
                          "\" font-size=\"7\" fill=\"" + m.colour + "\">" + escape(m.label) + "</text>\n";
+                flush();
             }
         }
         s += "</svg>\n";
-        return s;
+        out(s);
     }
 
   private:
@@ -261,34 +285,53 @@ class Builder {
 
 } // namespace
 
+struct Timeline::Lanes : Builder {};
+
+Timeline::Timeline() = default;
+
 Timeline::~Timeline() {
     if (file_) std::fclose(file_);
 }
 
 bool Timeline::open(const std::string& path, std::string& error) {
     file_ = std::fopen(path.c_str(), "wb");
-    if (!file_) error = "cannot write the timeline file \"" + path + "\"";
-    return file_ != nullptr;
+    if (!file_) {
+        error = "cannot write the timeline file \"" + path + "\"";
+        return false;
+    }
+    lanes_ = std::make_unique<Lanes>();
+    lanes_->fixedLanes();
+    return true;
 }
 
 void Timeline::add(const std::string& line) {
-    lines_.push_back(line);
+    if (!lanes_) return;
+    // Drawn into the lanes as it comes: only the bars and marks are kept, not the trace.
+    json e = json::parse(line, nullptr, false);
+    if (e.is_object()) lanes_->add(e);
 }
 
 std::string Timeline::draw(const std::vector<std::string>& lines, double endTime) {
-    Builder b(std::max(endTime, 0.0));
+    Builder b;
     b.fixedLanes();
     for (const std::string& line : lines) {
         json e = json::parse(line, nullptr, false);
         if (e.is_object()) b.add(e);
     }
-    return b.svg();
+    b.setEnd(std::max(endTime, 0.0));
+    std::string svg;
+    b.svg([&](const std::string& piece) { svg += piece; });
+    return svg;
 }
 
 bool Timeline::close(double endTime) {
     if (!file_) return true;
-    const std::string svg = draw(lines_, endTime);
-    const bool written = std::fwrite(svg.data(), 1, svg.size(), file_) == svg.size();
+    bool written = true;
+    lanes_->setEnd(std::max(endTime, 0.0));
+    lanes_->svg([&](const std::string& piece) {
+        written = written && std::fwrite(piece.data(), 1, piece.size(), file_) == piece.size();
+    });
+    lanes_.reset();
     const bool closed = std::fclose(file_) == 0;
     file_ = nullptr;
     return written && closed;

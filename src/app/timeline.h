@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,7 @@ namespace app {
 
 class Timeline {
   public:
-    Timeline() = default;
+    Timeline();
     ~Timeline();
     Timeline(const Timeline&) = delete;
     Timeline& operator=(const Timeline&) = delete;
@@ -32,7 +33,7 @@ class Timeline {
     // False with `error` set when the file cannot be written.
     bool open(const std::string& path, std::string& error);
     bool isOpen() const { return file_ != nullptr; }
-    // One trace line (a JSON object).
+    // One trace line (a JSON object), drawn into the lanes at once: the lines are not kept.
     void add(const std::string& line);
     // Draws the run up to `endTime` and writes it; false when the file could not be written.
     bool close(double endTime);
@@ -41,8 +42,9 @@ class Timeline {
     static std::string draw(const std::vector<std::string>& lines, double endTime);
 
   private:
+    struct Lanes;
     std::FILE* file_ = nullptr;
-    std::vector<std::string> lines_;
+    std::unique_ptr<Lanes> lanes_;
 };
 
 } // namespace app

@@ -44,13 +44,27 @@ bool throughLink(const fs::path& root, const fs::path& relative) {
 } // namespace
 
 std::optional<fs::path> Assets::resolve(std::string_view assetPath,
-                                        std::initializer_list<std::string_view> extensions) const {
+                                        std::initializer_list<std::string_view> extensions,
+                                        std::string* damaged) const {
     if (realRoot_.empty() || !safePath(assetPath)) return std::nullopt;
     std::error_code ec;
+    std::string what; // the first thing found that cannot be the asset
+    auto note = [&](const fs::path& relative, const char* is) {
+        if (what.empty()) what = relative.generic_string() + " " + is;
+    };
     for (auto ext : extensions) {
         const fs::path relative = std::string(assetPath) + std::string(ext);
         fs::path candidate = realRoot_ / relative;
-        if (!fs::is_regular_file(candidate, ec)) continue;
+        const fs::file_status st = fs::status(candidate, ec);
+        if (!fs::is_regular_file(st)) {
+            if (fs::is_directory(st))
+                note(relative, "is a folder");
+            else if (fs::exists(st))
+                note(relative, "is not a regular file");
+            else if (fs::is_symlink(fs::symlink_status(candidate, ec)))
+                note(relative, "is a link to nothing");
+            continue;
+        }
         // Without a link on the way the path is already the file's own (the root's links are
         // followed, and a safe path has no "." or ".."); a link inside the folder must not lead
         // out of it.
@@ -58,8 +72,15 @@ std::optional<fs::path> Assets::resolve(std::string_view assetPath,
         const fs::path real = fs::canonical(candidate, ec);
         if (ec) continue;
         auto rel = real.lexically_relative(realRoot_);
-        if (rel.empty() || *rel.begin() == "..") continue;
+        if (rel.empty() || *rel.begin() == "..") {
+            note(relative, "is a link out of the assets folder");
+            continue;
+        }
         return real;
+    }
+    if (!what.empty()) {
+        if (damaged) *damaged = what;
+        return std::nullopt;
     }
     if (onMiss_) onMiss_(assetPath);
     return std::nullopt;

@@ -21,8 +21,12 @@ class Assets {
     void setRoot(std::filesystem::path root);
 
     // The file of an asset path with the first extension that exists (".wav", ".png", ...).
+    // When something is there that cannot be the asset (a folder, a FIFO, a link that leads
+    // out of the assets folder or nowhere), nothing is found and `damaged`, if given, says
+    // what stands there ("audio/ENG/eng_welcome.wav is a folder").
     std::optional<std::filesystem::path> resolve(std::string_view assetPath,
-                                                 std::initializer_list<std::string_view> extensions) const;
+                                                 std::initializer_list<std::string_view> extensions,
+                                                 std::string* damaged = nullptr) const;
     // Called with the asset path each time resolve() finds no file for a safe path.
     void setMissHandler(std::function<void(std::string_view assetPath)> handler) {
         onMiss_ = std::move(handler);

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -71,6 +72,43 @@ bool isTemporaryOf(const std::string& name, const std::string& file) {
 
 } // namespace
 
+Settings::Read Settings::readText(const fs::path& path, std::string& text) {
+    // Opened without waiting (a FIFO would block) and looked at before anything is read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return Read::Absent;
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return Read::NotRegular;
+        return Read::Unreadable;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return Read::NotRegular;
+    }
+    if (st.st_size > kMaxFileBytes) {
+        ::close(fd);
+        return Read::TooBig;
+    }
+    char buf[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return Read::Unreadable;
+        }
+        if (n == 0) break;
+        text.append(buf, static_cast<size_t>(n));
+        if (text.size() > kMaxFileBytes) { // grew while being read
+            ::close(fd);
+            return Read::TooBig;
+        }
+    }
+    ::close(fd);
+    return Read::Ok;
+}
+
 Settings::Settings(fs::path file, Log* log) : file_(std::move(file)), log_(log) {
     target_ = resolveLinks(file_);
     if (struct stat st{}; ::stat(target_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
@@ -78,63 +116,42 @@ Settings::Settings(fs::path file, Log* log) : file_(std::move(file)), log_(log) 
         return;
     }
     removeTemporaries();
-    // Opened without waiting (a FIFO would block) and looked at before anything is read.
-    const int fd = ::open(target_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return; // no file yet
-        struct stat st {};
-        if (::stat(target_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-            refuse();
-            return;
-        }
+    std::string text;
+    switch (readText(target_, text)) {
+    case Read::Absent:
+        return; // no file yet
+    case Read::NotRegular:
+        refuse();
+        return;
+    case Read::Unreadable:
         corrupt_ = true;
         logLine("settings: cannot read " + file_.string() + ", using defaults");
         return;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        refuse();
-        return;
-    }
-    std::string text;
-    bool readOk = true;
-    if (st.st_size > kMaxFileBytes) {
-        ::close(fd);
+    case Read::TooBig:
         corrupt_ = true;
         logLine("settings: " + file_.string() + " is larger than " + std::to_string(kMaxFileBytes / 1024) +
                 " KB, so it is not a settings file; using defaults");
         return;
+    case Read::Ok:
+        break;
     }
-    char buf[4096];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) readOk = false;
-        if (n <= 0) break;
-        text.append(buf, static_cast<size_t>(n));
-        if (text.size() > kMaxFileBytes) break; // grew while being read
-    }
-    ::close(fd);
-    if (!readOk) {
-        corrupt_ = true;
-        logLine("settings: cannot read " + file_.string() + ", using defaults");
-        return;
-    }
-    auto parsed = text.size() > kMaxFileBytes ? std::nullopt : parse(text);
-    if (!parsed) {
+    const Lines lines = parseLines(text);
+    if (lines.binary) {
         corrupt_ = true;
         logLine("settings: " + file_.string() + " is corrupt, using defaults");
         return;
     }
-    values_ = std::move(*parsed);
-    // Keep lines whose value is not an integer, so that a rewrite loses nothing.
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
-        auto eq = line.find('=');
-        if (eq == std::string::npos) continue;
-        auto k = trim(std::string_view(line).substr(0, eq));
-        if (!values_.count(k)) unreadable_[k] = trim(std::string_view(line).substr(eq + 1));
+    // A line whose value is not an integer reads as absent; a write keeps it, as it keeps every
+    // line of a key this run has not set.
+    for (const auto& [k, v] : lines.text)
+        if (auto n = parseInt(v)) values_[k] = *n;
+    if (!lines.bad.empty()) {
+        // The good lines count; the whole file is kept aside before the first write over it.
+        corrupt_ = true;
+        std::string more;
+        if (lines.bad.size() > 1) more = " (and " + std::to_string(lines.bad.size() - 1) + " more)";
+        logLine("settings: " + file_.string() + ":" + std::to_string(lines.bad.front()) +
+                ": not a key=value line" + more + "; the other lines are read");
     }
 }
 
@@ -162,19 +179,35 @@ fs::path Settings::defaultPath() {
     return fs::path(".trainspin-settings.ini");
 }
 
-std::optional<std::map<std::string, std::int32_t>> Settings::parse(const std::string& text) {
-    std::map<std::string, std::int32_t> out;
-    if (text.find('\0') != std::string::npos) return std::nullopt;
+Settings::Lines Settings::parseLines(const std::string& text) {
+    Lines out;
+    if (text.find('\0') != std::string::npos) {
+        out.binary = true;
+        return out;
+    }
     std::istringstream in(text);
+    int number = 0;
     for (std::string raw; std::getline(in, raw);) {
+        ++number;
         const std::string line = trim(raw);
         if (line.empty() || line[0] == '#') continue;
         const auto eq = line.find('=');
-        if (eq == std::string::npos) return std::nullopt;
-        const std::string key = trim(std::string_view(line).substr(0, eq));
-        if (!validKey(key)) return std::nullopt;
-        if (auto v = parseInt(trim(std::string_view(line).substr(eq + 1)))) out[key] = *v;
+        const std::string key = eq == std::string::npos ? "" : trim(std::string_view(line).substr(0, eq));
+        if (!validKey(key)) {
+            out.bad.push_back(number);
+            continue;
+        }
+        out.text[key] = trim(std::string_view(line).substr(eq + 1));
     }
+    return out;
+}
+
+std::optional<std::map<std::string, std::int32_t>> Settings::parse(const std::string& text) {
+    const Lines lines = parseLines(text);
+    if (lines.binary) return std::nullopt;
+    std::map<std::string, std::int32_t> out;
+    for (const auto& [k, v] : lines.text)
+        if (auto n = parseInt(v)) out[k] = *n;
     return out;
 }
 
@@ -189,7 +222,7 @@ bool Settings::setInt(const std::string& key, std::int32_t value) {
         return false;
     }
     values_[key] = value;
-    unreadable_.erase(key);
+    changed_.insert(key);
     const bool ok = file_.empty() || (!refused_ && writeFile());
     if (listener_) listener_(key, value);
     return ok;
@@ -203,16 +236,36 @@ bool Settings::writeFile() {
     std::error_code ec;
     const fs::path dir = target_.has_parent_path() ? target_.parent_path() : fs::path(".");
     fs::create_directories(dir, ec);
-    if (corrupt_) {
+    // Another instance of the game may write the same file: the folder is locked while the file
+    // is read again and replaced, and only the keys this run has set are changed in it.
+    const int lock = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (lock >= 0)
+        while (::flock(lock, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    const bool ok = replaceFile(dir);
+    if (lock >= 0) ::close(lock); // and with it the lock
+    return ok;
+}
+
+bool Settings::replaceFile(const fs::path& dir) {
+    std::error_code ec;
+    std::string current;
+    const Read read = readText(target_, current);
+    Lines lines;
+    if (read == Read::Ok) lines = parseLines(current);
+    // What cannot be read whole is kept beside the new file, as it was.
+    if (corrupt_ || (read == Read::Ok && (lines.binary || !lines.bad.empty())) || read == Read::TooBig ||
+        read == Read::Unreadable) {
         fs::path keep = target_;
         keep += ".corrupt";
         fs::rename(target_, keep, ec);
         corrupt_ = false;
     }
+    std::map<std::string, std::string> out = lines.binary ? std::map<std::string, std::string>{} : lines.text;
+    for (const std::string& k : changed_)
+        out[k] = std::to_string(values_.at(k));
     std::string text = "# trainspin settings\n";
-    for (auto& [k, v] : values_)
-        text += k + "=" + std::to_string(v) + "\n";
-    for (auto& [k, v] : unreadable_)
+    for (auto& [k, v] : out)
         text += k + "=" + v + "\n";
 
     std::string tmpl = (dir / (target_.filename().string() + ".XXXXXX")).string();

@@ -5,8 +5,12 @@
 // temporary file in the same folder is written, flushed, synced and renamed over the old one,
 // so a crash at any moment leaves either the old or the new value.
 //
-// A corrupt or unreadable file reads as "every key absent" with one log line naming the file;
-// before the first write over it, the corrupt file is kept beside it as `<name>.corrupt`.
+// A corrupt or unreadable file reads as "every key absent" with one log line naming the file; a
+// file with lines that are not `key=value` keeps its good lines, with one log line naming the
+// first bad one. Before the first write over either, the file is kept beside it as `<name>.corrupt`.
+//
+// A write changes only the keys this run has set: under a lock on the folder the file is read
+// again, so a change another instance of the game made meanwhile stays.
 // A value that is not a 32-bit integer reads as absent. A file over kMaxFileBytes is no
 // settings file: it counts as corrupt.
 //
@@ -25,7 +29,9 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -57,7 +63,18 @@ class Settings {
     static std::optional<std::map<std::string, std::int32_t>> parse(const std::string& text);
 
   private:
+    enum class Read { Ok, Absent, NotRegular, Unreadable, TooBig };
+    static Read readText(const std::filesystem::path& path, std::string& text);
+    // A settings text line by line: the value text of each key, the numbers of the lines that are
+    // not `key=value`; `binary` for a text that is no settings file at all.
+    struct Lines {
+        std::map<std::string, std::string> text;
+        std::vector<int> bad;
+        bool binary = false;
+    };
+    static Lines parseLines(const std::string& text);
     bool writeFile();
+    bool replaceFile(const std::filesystem::path& dir);
     void logLine(const std::string& line) const;
     void refuse();
     void removeTemporaries() const;
@@ -66,7 +83,7 @@ class Settings {
     std::filesystem::path target_; // file_ with its symbolic links followed
     Log* log_ = nullptr;
     std::map<std::string, std::int32_t> values_;
-    std::map<std::string, std::string> unreadable_; // keys whose value was not an integer, kept on rewrite
+    std::set<std::string> changed_; // the keys this run has set: the ones a write changes
     bool corrupt_ = false;
     bool refused_ = false; // not a regular file: never written
     std::function<void(const std::string&, std::int32_t)> listener_;

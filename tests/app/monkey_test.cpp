@@ -2,8 +2,10 @@
 // the first broken invariant, and the script it writes plays the run again to the same failure.
 #include "app/monkey.h"
 
+#include "flow/spinnerHandler.h"
 #include "platform/component.h"
 #include "platform/input/input.h"
+#include "platform/physics/box_collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/rect_transform.h"
 #include "platform/render/ui_button.h"
@@ -112,6 +114,57 @@ TEST(Monkey, ABrokenInvariantStopsTheRunAndItsScriptReplaysTheFailure) {
         again.frame(player, nullptr);
     EXPECT_EQ(f - 1, failedAt);
     EXPECT_EQ(again.world.runningRoutines(), kLimit + 1);
+}
+
+// A ticket whose collider the scene starts switched off, on the screen beside the button.
+platform::BoxCollider& addTicket(platform::World& world) {
+    auto& ticket = world.createObject("ticket");
+    ticket.transform().setPosition({1, 0, 0});
+    auto& collider = ticket.addComponent<platform::BoxCollider>();
+    collider.setEnabled(false);
+    return collider;
+}
+
+TEST(Monkey, TapsOnlyCollidersThatAreOn) {
+    Game g;
+    auto& ticket = addTicket(g.world);
+    app::Monkey monkey(5, 60, {.routines = 1000000});
+    app::InputScriptPlayer player(monkey.script(), 60);
+    for (int i = 0; i < 60 * 60; ++i)
+        g.frame(player, &monkey);
+    EXPECT_EQ(monkey.scriptText(60).find("@ticket"), std::string::npos)
+        << "a ticket that is off takes no tap";
+    ticket.setEnabled(true);
+    for (int i = 0; i < 60 * 60; ++i)
+        g.frame(player, &monkey);
+    EXPECT_NE(monkey.scriptText(120).find("@ticket"), std::string::npos) << "once it is on, it is tapped";
+}
+
+TEST(Monkey, AGameWaitingForATapIsNotHeldUp) {
+    spinnerHandler::resetStatics();
+    Game g;
+    auto& ticket = addTicket(g.world);
+    app::Monkey monkey(5, 60, {.routines = 1000000, .spinningSeconds = 60});
+    app::InputScriptPlayer player(monkey.script(), 60);
+    auto seconds = [&](int n) {
+        std::optional<std::string> broken;
+        for (int i = 0; i < 60 * n && !broken; ++i) {
+            g.frame(player, nullptr);
+            broken = monkey.check(g.world);
+        }
+        return broken;
+    };
+    spinnerHandler::spinning = false; // the welcome is over
+    EXPECT_FALSE(seconds(1));
+    spinnerHandler::spinning = true;
+    ticket.setEnabled(true); // the episode waits for the ticket's tap
+    EXPECT_FALSE(seconds(120));
+    ticket.setEnabled(false); // and now nothing takes a tap: held up
+    EXPECT_FALSE(seconds(59));
+    const auto broken = seconds(2);
+    ASSERT_TRUE(broken);
+    EXPECT_EQ(broken->rfind("spinning: set for 60.", 0), 0u) << *broken;
+    spinnerHandler::resetStatics();
 }
 
 } // namespace

@@ -106,6 +106,10 @@ TEST(Options, Rejected) {
         {{"--demo", "--input", "x"}, "--demo, --input and --monkey each give the input; choose one"},
         {{"--monkey", "3", "--input", "x"}, "--demo, --input and --monkey each give the input; choose one"},
         {{"--monkey", "-1"}, "--monkey takes a seed, a whole number from 0 to 4294967295, got \"-1\""},
+        {{"--trace", "run.svg", "--timeline", "run.svg"},
+         "--trace and --timeline name the same file \"run.svg\"; give each its own"},
+        {{"--trace", "out/../run.svg", "--timeline", "./run.svg"},
+         "--trace and --timeline name the same file \"./run.svg\"; give each its own"},
     };
     for (const auto& c : cases) {
         app::Options o;

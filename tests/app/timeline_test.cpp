@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -56,6 +59,33 @@ TEST(Timeline, TextIsEscaped) {
         app::Timeline::draw({R"({"t":0.5,"frame":30,"type":"log","text":"a <b> & \"c\""})"}, 1);
     EXPECT_NE(svg.find("a &lt;b&gt; &amp; &quot;c&quot;"), std::string::npos);
     EXPECT_EQ(svg.find("<b>"), std::string::npos);
+    // Control characters, which XML does not allow even as references, show as \xNN.
+    const std::string named = app::Timeline::draw(
+        {R"({"t":0.5,"frame":30,"type":"call","object":"a\u0001b\u001f","method":"m\u0007"})"}, 1);
+    EXPECT_NE(named.find(">a\\x01b\\x1f<"), std::string::npos) << "the lane's name";
+    EXPECT_NE(named.find("<title>m\\x07 0.5 s</title>"), std::string::npos);
+    for (char c : named)
+        EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 && c != '\n') << int(c);
+}
+
+TEST(Timeline, AFileDrawsWhatItWasGivenLineByLineAsDrawDoes) {
+    const std::vector<std::string> trace = {
+        R"({"t":1.0,"frame":60,"type":"routine","name":"startNormalSector","object":"spinCylinder"})",
+        R"({"t":1.0,"frame":60,"type":"clip","object":"handleft_pivot","op":"crossFade","clip":"handleft_idle","length":2,"loop":true})",
+        R"({"t":3.0,"frame":180,"type":"routine-end","name":"startNormalSector","object":"spinCylinder","how":"done"})",
+        R"({"t":3.5,"frame":210,"type":"flag","name":"spinning","value":false})",
+    };
+    const std::string file = testing::TempDir() + "timeline-" + std::to_string(::getpid()) + ".svg";
+    app::Timeline timeline;
+    std::string error;
+    ASSERT_TRUE(timeline.open(file, error)) << error;
+    for (const std::string& line : trace)
+        timeline.add(line);
+    ASSERT_TRUE(timeline.close(10));
+    std::ifstream in(file, std::ios::binary);
+    const std::string written{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(written, app::Timeline::draw(trace, 10));
+    std::remove(file.c_str());
 }
 
 } // namespace

@@ -81,4 +81,17 @@ TEST_F(CameraCuesTest, ASpinSendsTheCameraHomeEvenWhenItsTweensAreStopped) {
     EXPECT_LT(away(), 1e-4f);
 }
 
+TEST_F(CameraCuesTest, AfterASpinTheSwayWaitsItsFullDelayAgain) {
+    spinnerHandler::spinning = false;
+    run(5);
+    ASSERT_TRUE(cues.swaying());
+    spinnerHandler::spinning = true;
+    run(3);
+    spinnerHandler::spinning = false;
+    run(cues.swayDelay - 0.1);
+    EXPECT_FALSE(cues.swaying()) << "the wait before the spin does not count";
+    run(0.2);
+    EXPECT_TRUE(cues.swaying());
+}
+
 } // namespace

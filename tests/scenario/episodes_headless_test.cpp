@@ -1,17 +1,21 @@
 // The special sector in the packaged game, played headless: each of the four episodes from the
 // swipe that lands on the star to the next swipe after it. Each test plays with the first seed
 // that draws its episode for this script.
+#include "audio/soundHandlerConductor.h"
 #include "flow/spinnerHandler.h"
 #include "packaged_game.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "scenery/bgScroller.h"
+#include "scenery/bgScrollerCloudTiled.h"
 #include "scenery/stationScroller.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -74,6 +78,106 @@ void expectSwipeableAt(PackagedGame& game, double at) {
     const size_t spins = game.events("spin").size();
     game.runUntil(at + 3);
     EXPECT_EQ(game.events("spin").size(), spins + 1) << "a swipe at " << at << " s spins the wheel";
+}
+
+// The time of each voice line with `id`, in order.
+std::vector<double> voiceTimes(const PackagedGame& game, int id) {
+    std::vector<double> out;
+    for (const auto& e : game.events("voice"))
+        if (e["id"] == id) out.push_back(e["t"].get<double>());
+    return out;
+}
+
+// The announcement of the station's colour, then 5.5 s later its departure line, each once.
+void expectColourLines(const PackagedGame& game, int colour) {
+    const auto announced = voiceTimes(game, kAnnouncement[colour]);
+    const auto departed = voiceTimes(game, kDeparture[colour]);
+    ASSERT_EQ(announced.size(), 1u) << "colour " << colour;
+    ASSERT_EQ(departed.size(), 1u) << "colour " << colour;
+    EXPECT_NEAR(departed[0] - announced[0], 5.5, 1 / 60.0 + 1e-6) << "colour " << colour;
+    for (int other = 0; other < 4; ++other)
+        if (other != colour) {
+            EXPECT_TRUE(voiceTimes(game, kAnnouncement[other]).empty()) << other;
+            EXPECT_TRUE(voiceTimes(game, kDeparture[other]).empty()) << other;
+        }
+}
+
+TEST(SpecialSectorHeadless, EachEpisodeSpeedsTheSceneryUpByItsOwnRamp) {
+    // Speeds 5.3 s after the ride begins (step I6 at 28.22 s): the normal ramp has run its 150
+    // frames (+15, clouds +2) and the double one is near its 300th (+30, clouds +4); no ending
+    // has slowed anything down yet, and the sleeping driver never sped up.
+    struct Case {
+        int episode;
+        float layer, clouds; // the rise of every `bgScroller` and of every `bgScrollerCloudTiled`
+    };
+    for (const Case& c : {Case{1, 0, 0}, Case{2, 15, 2}, Case{3, 30, 4}, Case{4, 15, 2}}) {
+        SCOPED_TRACE(c.episode);
+        PackagedGame game(kToTheStar, PackagedGame::Seed{seedFor(c.episode)});
+        game.runUntil(21);
+        expectEpisode(game, c.episode);
+        std::map<platform::Component*, float> before;
+        const auto layers = game.world.findObjectsOfType<bgScroller>();
+        const auto clouds = game.world.findObjectsOfType<bgScrollerCloudTiled>();
+        ASSERT_FALSE(layers.empty());
+        ASSERT_FALSE(clouds.empty());
+        for (auto* l : layers)
+            before[l] = l->speed;
+        for (auto* l : clouds)
+            before[l] = l->speed;
+        game.runUntil(33.55);
+        for (auto* l : layers)
+            EXPECT_NEAR(l->speed - before[l], c.layer, 1e-3) << l->gameObject().name();
+        for (auto* l : clouds)
+            EXPECT_NEAR(l->speed - before[l], c.clouds, 1e-3) << l->gameObject().name();
+    }
+}
+
+TEST(SpecialSectorHeadless, TheFullSpeedRideSaysTapToStopOnceAfterItsFirstLine) {
+    PackagedGame game(kToTheStar, PackagedGame::Seed{seedFor(3)});
+    game.runUntil(21);
+    expectEpisode(game, 3);
+    game.runUntil(60); // no tap: the station passes by and by
+    const auto fullSpeed = voiceTimes(game, soundHandlerConductor::EFullSpeed);
+    const auto tapStop = voiceTimes(game, soundHandlerConductor::EFullSpeedTapStop);
+    ASSERT_EQ(fullSpeed.size(), 1u);
+    ASSERT_EQ(tapStop.size(), 1u);
+    // F5 to F7: 2.5 s and 0.5 s.
+    EXPECT_NEAR(tapStop[0] - fullSpeed[0], 3.0, 1 / 60.0 + 1e-6);
+}
+
+TEST(SpecialSectorHeadless, ATicketOfEachColourEndsAtItsStationWithItsLinesInOrder) {
+    const char* const tickets[] = {"lappuGreen", "lappuRed", "lappuBlue", "lappuYellow"};
+    const std::uint32_t seed = seedFor(2);
+    for (int colour = 0; colour < 4; ++colour) {
+        SCOPED_TRACE(tickets[colour]);
+        PackagedGame game(kToTheStar + "42.0 tap @" + tickets[colour] + "\n", PackagedGame::Seed{seed});
+        game.runUntil(53.5);
+        expectEpisode(game, 2);
+        EXPECT_EQ(game.count("ending", {{"ending", 2}, {"colour", colour}}), 1);
+        expectColourLines(game, colour);
+        EXPECT_EQ(colourShown(game.world, "RedStationSpawn"), colour);
+    }
+}
+
+TEST(SpecialSectorHeadless, EveryColourCanEndTheSurpriseStation) {
+    std::set<int> colours;
+    int rides = 0;
+    for (std::uint32_t seed = 1; seed <= 200 && colours.size() < 4; ++seed) {
+        PackagedGame game(kToTheStar, PackagedGame::Seed{seed});
+        game.runUntil(21);
+        const auto drawn = game.events("episode");
+        if (drawn.size() != 1 || drawn[0]["special"] != 4) continue;
+        ++rides;
+        game.runUntil(42.5);
+        const auto endings = game.events("ending");
+        ASSERT_EQ(endings.size(), 1u) << seed;
+        const int colour = endings[0]["colour"];
+        SCOPED_TRACE(testing::Message() << "seed " << seed << ", colour " << colour);
+        expectColourLines(game, colour);
+        EXPECT_EQ(colourShown(game.world, "RedStationSpawn"), colour);
+        colours.insert(colour);
+    }
+    EXPECT_EQ(colours, (std::set<int>{0, 1, 2, 3})) << "over " << rides << " surprise rides";
 }
 
 TEST(SpecialSectorHeadless, TheSleepingDriverLeavesTheTrainByItself) {

@@ -1,7 +1,7 @@
 // The packaged game in a world of its own, driven by an input script at 60 frames a second
-// as `trainspin --headless` drives it, its trace collected. A Seed plays it as `--seed` does;
-// the built assets are used when TRAINSPIN_ASSETS names them (ctest does). `onEvent` sees each
-// trace event as it is written, while the game is in that very state.
+// (or the Fps given) as `trainspin --headless` drives it, its trace collected. A Seed plays it as `--seed`
+// does; the built assets are used when TRAINSPIN_ASSETS names them (ctest does). `onEvent` sees each trace
+// event as it is written, while the game is in that very state.
 #pragma once
 
 #include "app/input_script.h"
@@ -22,10 +22,15 @@ class PackagedGame {
     struct Seed {
         std::uint32_t value;
     };
+    struct Fps {
+        int value;
+    };
     explicit PackagedGame(const std::string& input, int width = 1920, int height = 1080)
         : PackagedGame(input, Seed{1}, width, height) {}
-    PackagedGame(const std::string& input, Seed seed, int width = 1920, int height = 1080)
-        : scope(world), script(app::InputScript::parse(input, "test.input")), player(script, 60) {
+    PackagedGame(const std::string& input, Fps rate) : PackagedGame(input, Seed{1}, 1920, 1080, rate) {}
+    PackagedGame(const std::string& input, Seed seed, int width = 1920, int height = 1080, Fps rate = {60})
+        : fps(rate.value), scope(world), script(app::InputScript::parse(input, "test.input")),
+          player(script, rate.value) {
         world.log().setEcho(nullptr);
         world.trace().setSink([this](const std::string& line) {
             trace.push_back(nlohmann::json::parse(line));
@@ -49,7 +54,7 @@ class PackagedGame {
     void runUntil(double seconds) {
         while (world.time().time + 1e-9 < seconds) {
             player.feed(world);
-            world.step(1 / 60.0f);
+            world.step(1.0f / float(fps));
         }
     }
     // The log lines written so far.
@@ -77,6 +82,7 @@ class PackagedGame {
         return n;
     }
 
+    int fps;
     platform::World world;
     platform::World::Current scope;
     app::InputScript script;

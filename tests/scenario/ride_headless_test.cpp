@@ -4,6 +4,7 @@
 #include "conductor/MovingConductor.h"
 #include "flow/spinnerHandler.h"
 #include "packaged_game.h"
+#include "param_name.h"
 #include "platform/animation/animation_player.h"
 
 #include <gtest/gtest.h>
@@ -38,23 +39,34 @@ std::string swipeUp(int startFrame, int frames) {
            " touch-end 0 @spinCylinder+120,80\n";
 }
 
-TEST(RideHeadless, TheWelcomeFollowsItsStepTable) {
-    PackagedGame game("1.0 tap @button_start_inside\n");
+// At 60 frames a second, and at rates whose frames fall elsewhere on the step table's times.
+class RideAtFrameRate : public testing::TestWithParam<int> {};
+
+TEST_P(RideAtFrameRate, TheWelcomeFollowsItsStepTable) {
+    PackagedGame game("1.0 tap @button_start_inside\n", PackagedGame::Fps{GetParam()});
     game.runUntil(25);
     const double t0 = firstTime(game, "tap", {{"object", "button_start_inside"}});
     ASSERT_GT(t0, 0);
-    const double step = 1 / 60.0 + 1e-6;
-    EXPECT_NEAR(firstTime(game, "routine", {{"name", "welcomeConductor"}}), t0, step);
+    // Each step in the first frame at or after its time: within one frame, never before.
+    const double frame = 1.0 / GetParam();
+    auto expectStep = [&](double at, double due, const char* what) {
+        EXPECT_GE(at, due - 1e-6) << what;
+        EXPECT_LT(at, due + frame - 1e-6) << what;
+    };
+    expectStep(firstTime(game, "routine", {{"name", "welcomeConductor"}}), t0, "at the start");
     // W2 at 2 s: the screen's shape is read and logged.
-    EXPECT_NEAR(firstTime(game, "log", {{"text", "16:9"}}), t0 + 2, step);
-    EXPECT_NEAR(firstTime(game, "log", {{"text", "camera aspect ratio:   1.777778"}}), t0 + 2, step);
+    expectStep(firstTime(game, "log", {{"text", "16:9"}}), t0 + 2, "the shape at 2");
+    expectStep(firstTime(game, "log", {{"text", "camera aspect ratio:   1.777778"}}), t0 + 2,
+               "the aspect at 2");
     // W3 at 3 s: the greeting and the rolling sound's fade.
-    EXPECT_NEAR(firstTime(game, "voice", {{"id", soundHandlerConductor::EWelcome}}), t0 + 3, step);
-    EXPECT_NEAR(firstTime(game, "sound", {{"op", "fade"}, {"channel", 1}, {"to", 0.0}, {"seconds", 7.0}}),
-                t0 + 3, step);
+    expectStep(firstTime(game, "voice", {{"id", soundHandlerConductor::EWelcome}}), t0 + 3,
+               "the greeting at 3");
+    expectStep(firstTime(game, "sound", {{"op", "fade"}, {"channel", 1}, {"to", 0.0}, {"seconds", 7.0}}),
+               t0 + 3, "the fade at 3");
     // W7 at 15.5 s: the wheel is free; the first prompt comes 3 s later.
-    EXPECT_NEAR(firstTime(game, "flag", {{"name", "spinning"}, {"value", false}}), t0 + 15.5, step);
-    EXPECT_NEAR(firstTime(game, "voice", {{"id", soundHandlerConductor::ESpin}}), t0 + 18.5, step);
+    expectStep(firstTime(game, "flag", {{"name", "spinning"}, {"value", false}}), t0 + 15.5, "free at 15.5");
+    expectStep(firstTime(game, "voice", {{"id", soundHandlerConductor::ESpin}}), t0 + 18.5,
+               "the prompt at 18.5");
 
     // The start screen is gone, the wheel in its place, the conductor at its post.
     EXPECT_NEAR(game.world.find("button_start_outside")->transform().localPosition().y, -15, 1e-4);
@@ -65,6 +77,9 @@ TEST(RideHeadless, TheWelcomeFollowsItsStepTable) {
     EXPECT_NEAR(post.y, -0.06f, 1e-5);
     EXPECT_NEAR(post.z, 0.2f, 1e-5);
 }
+
+INSTANTIATE_TEST_SUITE_P(Rates, RideAtFrameRate, testing::Values(30, 60, 144),
+                         [](const auto& info) { return testparam::name(info.param, "fps"); });
 
 TEST(RideHeadless, TheConductorFitsTheScreensShape) {
     const struct {

@@ -13,8 +13,12 @@ namespace platform {
 namespace {
 
 AudioClipPtr loadUncached(World& world, std::string_view assetPath) {
-    const auto file = world.assets().resolve(assetPath, {".wav", ".ogg"});
-    if (!file) return nullptr;
+    std::string damaged;
+    const auto file = world.assets().resolve(assetPath, {".wav", ".ogg"}, &damaged);
+    if (!file) {
+        if (!damaged.empty()) world.log().write("audio " + std::string(assetPath) + ": " + damaged);
+        return nullptr;
+    }
     const std::string shown = std::string(assetPath) + file->extension().string();
 
     std::vector<std::uint8_t> bytes;

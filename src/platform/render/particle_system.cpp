@@ -10,7 +10,6 @@
 namespace platform {
 
 namespace {
-constexpr int kMaxPool = 4096;
 float frac(float t) {
     return std::clamp(t, 0.0f, 1.0f);
 }
@@ -83,7 +82,8 @@ void ParticleSystem::simulate(float dt) {
     particles_.resize(out);
 
     if (emitting && rate > 0 && std::isfinite(rate)) {
-        pending_ += rate * dt;
+        // Never owed more than the pool holds, however high the rate or long the frame.
+        pending_ = std::min(pending_ + rate * dt, float(capacity_) + 1);
         const int n = int(std::floor(pending_));
         pending_ -= float(n);
         for (int i = 0; i < n; ++i)

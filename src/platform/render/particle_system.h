@@ -32,6 +32,10 @@ class ParticleSystem : public Component {
         float spinRate = 0; // degrees per second
     };
 
+    // The most a scene may ask for: particles per second, and particles alive at once.
+    static constexpr float kMaxRate = 10000;
+    static constexpr int kMaxPool = 4096;
+
     // --- settings (the scene's fields) ---
     bool emitting = true;    // emission on at start
     float rate = 20;         // particles per second while emitting

@@ -231,8 +231,10 @@ std::shared_ptr<Texture> loadTexture(World& world, std::string_view assetPath) {
     if (auto hit = cache.find(assetPath)) return hit;
     if (cache.knownMissing(assetPath)) return nullptr;
 
-    const auto file = world.assets().resolve(assetPath, {".png"});
+    std::string damaged;
+    const auto file = world.assets().resolve(assetPath, {".png"}, &damaged);
     if (!file) {
+        if (!damaged.empty()) world.log().write("texture " + std::string(assetPath) + ": " + damaged);
         cache.storeMissing(std::string(assetPath));
         return nullptr;
     }

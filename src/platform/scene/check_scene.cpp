@@ -1,23 +1,22 @@
 #include "platform/scene/check_scene.h"
 
+#include "platform/audio/audio_decoder.h"
 #include "platform/dispatch.h"
+#include "platform/file_bytes.h"
+#include "platform/render/texture.h"
 #include "platform/render/ui_button.h"
 #include "platform/scene/clip_lookup.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/world.h"
 
+#include <map>
 #include <set>
+#include <vector>
 
 namespace platform {
 
 namespace {
-
-// Every kind of asset the game loads by path.
-bool assetExists(const World& world, const std::string& path) {
-    return Assets::safePath(path) &&
-           const_cast<World&>(world).assets().resolve(path, {".png", ".wav", ".ogg"}).has_value();
-}
 
 std::string quote(const std::string& s) {
     std::string q;
@@ -26,6 +25,29 @@ std::string quote(const std::string& s) {
     q += s;
     q += '"';
     return q;
+}
+
+// What keeps an asset the game loads by path from playing: "missing asset ..." or "damaged
+// asset ...: why" (a folder or a link where the file should be, or a file that does not decode);
+// empty when it plays. Each file is decoded as the game would decode it.
+std::string assetProblem(World& world, const std::string& path) {
+    std::string damaged;
+    const auto file = Assets::safePath(path)
+                          ? world.assets().resolve(path, {".png", ".wav", ".ogg"}, &damaged)
+                          : std::nullopt;
+    if (!damaged.empty()) return "damaged asset " + quote(path) + ": " + damaged;
+    if (!file) return "missing asset " + quote(path);
+    const std::string shown = path + file->extension().string();
+    std::vector<std::uint8_t> bytes;
+    if (!readFileBytes(*file, bytes))
+        return "damaged asset " + quote(path) + ": " + shown + " cannot be read";
+    if (file->extension() == ".png") {
+        if (!Texture::decode(path, bytes))
+            return "damaged asset " + quote(path) + ": " + shown + " is not a readable PNG";
+        return "";
+    }
+    const AudioDecodeResult r = decodeAudio(bytes, path);
+    return r.clip ? "" : "damaged asset " + quote(path) + ": " + shown + ": " + r.error;
 }
 
 // Where a name stands in the code: "src/flow/spinnerHandler.cpp:280:24", from the top of the
@@ -60,6 +82,12 @@ std::vector<std::string> checkScene(World& world, const SceneInfo& info,
     auto report = [&](std::string line) {
         if (said.insert(line).second) out.push_back(std::move(line));
     };
+    std::map<std::string, std::string> assets; // each asset checked once: its problem, if any
+    auto problemOf = [&](const std::string& path) -> const std::string& {
+        auto it = assets.find(path);
+        if (it == assets.end()) it = assets.emplace(path, assetProblem(world, path)).first;
+        return it->second;
+    };
     const std::vector<const TypeInfo*> all = types.empty() ? Registry::all() : types;
     for (const TypeInfo* type : all) {
         const Contract& c = type->contract;
@@ -80,7 +108,7 @@ std::vector<std::string> checkScene(World& world, const SceneInfo& info,
                 report("missing clip " + quote(clip.clip) + " on " + quote(clip.object) + who);
         }
         for (const std::string& path : c.assets)
-            if (!assetExists(world, path)) report("missing asset " + quote(path) + who);
+            if (const std::string& problem = problemOf(path); !problem.empty()) report(problem + who);
         for (const Contract::Call& call : c.calls) {
             const std::string at = codePlace(call.where) + ": ";
             if (call.toOwnObject) {
@@ -120,9 +148,9 @@ std::vector<std::string> checkScene(World& world, const SceneInfo& info,
                    use.via + ")");
     }
     for (const SceneInfo::AssetUse& use : info.assets)
-        if (!assetExists(world, use.path))
+        if (const std::string& problem = problemOf(use.path); !problem.empty())
             report(use.file + ":" + std::to_string(use.position.line) + ":" +
-                   std::to_string(use.position.column) + ": missing asset " + quote(use.path));
+                   std::to_string(use.position.column) + ": " + problem);
     return out;
 }
 

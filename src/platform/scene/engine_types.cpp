@@ -98,22 +98,23 @@ const DefaultRegistration<UIText> kText{"UIText",
                                             field("alignment", &UIText::alignment),
                                         }};
 
-const DefaultRegistration<ParticleSystem> kParticles{"ParticleSystem",
-                                                     {
-                                                         field("emitting", &ParticleSystem::emitting),
-                                                         field("rate", &ParticleSystem::rate),
-                                                         field("lifetime", &ParticleSystem::lifetime),
-                                                         field("speed", &ParticleSystem::speed),
-                                                         field("size", &ParticleSystem::size),
-                                                         field("endSize", &ParticleSystem::endSize),
-                                                         field("radius", &ParticleSystem::radius),
-                                                         field("gravity", &ParticleSystem::gravity),
-                                                         field("spinSpeed", &ParticleSystem::spinSpeed),
-                                                         field("startColor", &ParticleSystem::startColor),
-                                                         field("endColor", &ParticleSystem::endColor),
-                                                         field("maxParticles", &ParticleSystem::maxParticles),
-                                                         field("texture", &ParticleSystem::texture),
-                                                     }};
+const DefaultRegistration<ParticleSystem> kParticles{
+    "ParticleSystem",
+    {
+        field("emitting", &ParticleSystem::emitting),
+        within(field("rate", &ParticleSystem::rate), 0, ParticleSystem::kMaxRate),
+        field("lifetime", &ParticleSystem::lifetime),
+        field("speed", &ParticleSystem::speed),
+        field("size", &ParticleSystem::size),
+        field("endSize", &ParticleSystem::endSize),
+        field("radius", &ParticleSystem::radius),
+        field("gravity", &ParticleSystem::gravity),
+        field("spinSpeed", &ParticleSystem::spinSpeed),
+        field("startColor", &ParticleSystem::startColor),
+        field("endColor", &ParticleSystem::endColor),
+        within(field("maxParticles", &ParticleSystem::maxParticles), 0, ParticleSystem::kMaxPool),
+        field("texture", &ParticleSystem::texture),
+    }};
 
 const DefaultRegistration<Camera> kCamera{"Camera",
                                           {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <unordered_map>
@@ -296,6 +297,16 @@ json writeValue(const ValueType& t, const void* in, SaveContext& ctx) {
 }
 
 void readField(const FieldInfo& f, Component& c, const json& v, LoadContext& ctx) {
+    if (v.is_number() && (f.min > -std::numeric_limits<double>::infinity() ||
+                          f.max < std::numeric_limits<double>::infinity())) {
+        const double n = v.get<double>();
+        auto text = [](double d) {
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%g", d);
+            return std::string(buf);
+        };
+        ctx.expect(n >= f.min && n <= f.max, v, "a number from " + text(f.min) + " to " + text(f.max));
+    }
     if (f.custom) {
         f.custom->load(c, v, ctx);
     } else if (f.slot) {

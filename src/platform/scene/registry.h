@@ -58,6 +58,7 @@
 #include "platform/source_location.h"
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -121,7 +122,18 @@ struct FieldInfo {
     std::function<void(Component&, const void*)> set = {};
     // A field with its own JSON form.
     std::shared_ptr<const CustomField> custom = {};
+    // The numbers the scene may give a number field (both ends included).
+    double min = -std::numeric_limits<double>::infinity();
+    double max = std::numeric_limits<double>::infinity();
 };
+
+// A number field bounded where a larger (or smaller) value makes no sense:
+//   within(field("rate", &ParticleSystem::rate), 0, 10000)
+inline FieldInfo within(FieldInfo f, double min, double max) {
+    f.min = min;
+    f.max = max;
+    return f;
+}
 
 struct TypeInfo {
     std::string name;

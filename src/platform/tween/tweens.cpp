@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace platform {
 
@@ -140,10 +141,12 @@ TweenId Tweens::launch(Slot& s) {
     // Ends at once. The slot stays out of the running list, so calls made from here can
     // neither step it nor reuse it before it is released.
     const std::uint64_t stops = stops_;
+    Slot* const outer = std::exchange(endingAtOnce_, &s);
     if (apply(s, 1.0, true)) {
         notifyUpdate(s);
         if (s.live && stops == stops_) notifyComplete(s);
     }
+    endingAtOnce_ = outer;
     release(s.index);
     return id;
 }
@@ -406,6 +409,11 @@ void Tweens::stopAll(const GameObject& obj) {
             ++stopped;
         }
     }
+    // A zero-time tween of the object that is making its update call ends without completing.
+    if (Slot* s = endingAtOnce_;
+        s && s->live &&
+        (s->object == &obj || cold(s->index).completeTarget == &obj || cold(s->index).updateTarget == &obj))
+        s->live = false;
     if (!advancing_) compact();
     if (Trace* t = world_.actionTrace(); t && stopped > 0)
         t->emit("tween-stop", {{"object", obj.name()}, {"count", stopped}});

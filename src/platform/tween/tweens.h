@@ -133,7 +133,8 @@ class Tweens {
     std::vector<Slot*> order_; // running slots, in start order (chunks never move)
     std::size_t live_ = 0;
     bool advancing_ = false;
-    std::uint64_t stops_ = 0; // counts stopAll calls, for tweens that end inside their start call
+    std::uint64_t stops_ = 0;      // counts stopAll calls, for tweens that end inside their start call
+    Slot* endingAtOnce_ = nullptr; // the zero-time tween whose calls are being made, if any
 };
 
 } // namespace platform

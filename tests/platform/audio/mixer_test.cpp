@@ -562,3 +562,26 @@ TEST(Mixer, AdvanceMovesVoicesOnExactlyAsRenderDoes) {
     for (int k = 0; k < 3; ++k)
         EXPECT_EQ(render(heard, 256), render(skipped, 256)) << k;
 }
+
+TEST(Mixer, AOneShotEndingOnABlockBoundaryEndsThereWhetherRenderedOrAdvanced) {
+    struct Case {
+        std::size_t clipFrames;
+        std::vector<std::size_t> blocks; // the last one ends exactly on the clip's end
+    };
+    const Case cases[] = {{512, {512}}, {512, {256, 256}}, {100, {60, 40}}, {1, {1}}};
+    for (const Case& c : cases)
+        for (const bool advance : {false, true}) {
+            Mixer mixer;
+            const auto s = mixer.createSource();
+            mixer.playOneShot(s, constantClip(0.5f, c.clipFrames), 1.0f);
+            mixer.update();
+            for (size_t i = 0; i < c.blocks.size(); ++i) {
+                EXPECT_TRUE(mixer.isPlaying(s)) << c.clipFrames << " before block " << i;
+                if (advance)
+                    mixer.advance(c.blocks[i]);
+                else
+                    render(mixer, c.blocks[i]);
+            }
+            EXPECT_FALSE(mixer.isPlaying(s)) << c.clipFrames << (advance ? " advanced" : " rendered");
+        }
+}

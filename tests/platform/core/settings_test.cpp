@@ -275,3 +275,92 @@ TEST(SettingsPath, FollowsXdgConfigHomeThenHome) {
 }
 
 } // namespace
+
+TEST_F(SettingsTest, KeysUpTo128CharactersAreStoredAndLongerOnesRefused) {
+    struct Case {
+        size_t length;
+        bool stored;
+    };
+    for (const Case& c : {Case{1, true}, Case{128, true}, Case{129, false}}) {
+        const std::string key(c.length, 'k');
+        fs::remove(file);
+        {
+            Settings s(file, &log);
+            EXPECT_EQ(s.setInt(key, 5), c.stored) << c.length;
+        }
+        Settings again(file, &log);
+        EXPECT_EQ(again.getInt(key, -1), c.stored ? 5 : -1) << c.length;
+        // And read from a file written by hand.
+        writeRaw(key + "=6\nvormelsi=2\n");
+        Settings read(file, &log);
+        EXPECT_EQ(read.getInt(key, -1), c.stored ? 6 : -1) << c.length;
+        EXPECT_EQ(read.getInt("vormelsi", -1), 2) << c.length;
+    }
+}
+
+TEST_F(SettingsTest, AFileWithBadLinesKeepsItsGoodOnesAndIsKeptAsideOnTheFirstWrite) {
+    const std::string text =
+        "vormelsi=3\nthis line is no setting\nsound.muted=1\nbad key=2\nwindow.width=800\n";
+    writeRaw(text);
+    Settings s(file, &log);
+    EXPECT_EQ(s.getInt("vormelsi", -1), 3);
+    EXPECT_EQ(s.getInt("sound.muted", -1), 1);
+    EXPECT_EQ(s.getInt("window.width", -1), 800);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find(file.string() + ":2:"), std::string::npos) << log.lines()[0];
+
+    EXPECT_TRUE(s.setInt("vormelsi", 4));
+    std::ifstream kept(dir / "settings.ini.corrupt", std::ios::binary);
+    std::stringstream keptText;
+    keptText << kept.rdbuf();
+    EXPECT_EQ(keptText.str(), text) << "the damaged file as it was";
+    log.clear();
+    Settings after(file, &log);
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(after.getInt("vormelsi", -1), 4);
+    EXPECT_EQ(after.getInt("sound.muted", -1), 1);
+    EXPECT_EQ(after.getInt("window.width", -1), 800);
+}
+
+TEST_F(SettingsTest, AWriteChangesOnlyTheKeysThisRunSetAndKeepsAnotherInstancesChange) {
+    writeRaw("vormelsi=1\nwindow.width=800\n");
+    Settings window(file, &log);
+    Settings other(file, &log);
+    other.setInt("vormelsi", 5);         // the other instance's flag tap
+    window.setInt("window.width", 1024); // this one's resize, written later
+    Settings after(file, &log);
+    EXPECT_EQ(after.getInt("vormelsi", -1), 5);
+    EXPECT_EQ(after.getInt("window.width", -1), 1024);
+    // A key the other removed by hand stays removed unless this run sets it.
+    writeRaw("window.width=640\n");
+    window.setInt("sound.muted", 1);
+    Settings last(file, &log);
+    EXPECT_EQ(last.getInt("vormelsi", -1), -1);
+    EXPECT_EQ(last.getInt("window.width", -1), 1024) << "this run set it";
+    EXPECT_EQ(last.getInt("sound.muted", -1), 1);
+}
+
+TEST_F(SettingsTest, TwoProcessesWritingAtOnceLoseNoKey) {
+    constexpr int kWrites = 40;
+    fs::remove(file);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        Log quiet;
+        quiet.setEcho(nullptr);
+        Settings s(file, &quiet);
+        for (int i = 0; i < kWrites; ++i)
+            s.setInt("child." + std::to_string(i), i);
+        ::_exit(0);
+    }
+    Settings s(file, &log);
+    for (int i = 0; i < kWrites; ++i)
+        s.setInt("parent." + std::to_string(i), i);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    Settings after(file, &log);
+    for (int i = 0; i < kWrites; ++i) {
+        EXPECT_EQ(after.getInt("child." + std::to_string(i), -1), i);
+        EXPECT_EQ(after.getInt("parent." + std::to_string(i), -1), i);
+    }
+}

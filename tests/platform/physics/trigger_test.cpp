@@ -146,6 +146,8 @@ TEST(Volumes, OverlapTests) {
         {"spheres touching", sphere({0, 0, 0}, 1), sphere({2, 0, 0}, 1), true},
         {"spheres apart", sphere({0, 0, 0}, 1), sphere({2.01f, 0, 0}, 1), false},
         {"sphere at a box face", sphere({1.4f, 0, 0}, 0.5f), box({0, 0, 0}, {1, 1, 1}), true},
+        {"sphere touching a box face", sphere({1.5f, 0, 0}, 0.5f), box({0, 0, 0}, {1, 1, 1}), true},
+        {"sphere just off a box face", sphere({1.51f, 0, 0}, 0.5f), box({0, 0, 0}, {1, 1, 1}), false},
         {"sphere near a box corner but outside it", sphere({1.3f, 1.3f, 0}, 0.4f), box({0, 0, 0}, {1, 1, 1}),
          false},
         {"boxes overlapping", box({0, 0, 0}, {1, 1, 1}), box({1.9f, 0, 0}, {1, 1, 1}), true},

@@ -89,4 +89,19 @@ TEST_F(Sparkles, NoStepsNoCrashOnOddSettings) {
     EXPECT_EQ(ps->aliveCount(), 3);
 }
 
+TEST_F(Sparkles, AHugeRateFillsThePoolAndOwesNoMore) {
+    // Set by code (a scene may not go above ParticleSystem::kMaxRate): the count owed stays
+    // within the pool, whatever the rate times the frame comes to.
+    ps->rate = 3e38f;
+    world.step(0.1f);
+    EXPECT_EQ(ps->aliveCount(), 8);
+    ps->rate = std::numeric_limits<float>::max();
+    world.step(0.1f);
+    EXPECT_EQ(ps->aliveCount(), 8);
+    ps->rate = 0;
+    ps->clear();
+    world.step(0.1f);
+    EXPECT_EQ(ps->aliveCount(), 0) << "nothing was left owed";
+}
+
 } // namespace

@@ -1,5 +1,7 @@
 // The scene check names each object, tag, clip and asset that a type's code looks up and the
 // scene or the assets lack, and each asset path of the scene file that the assets lack.
+#include "../audio/wav_bytes.h"
+#include "png_bytes.h"
 #include "scene_test_types.h"
 
 #include "platform/scene/check_scene.h"
@@ -21,8 +23,11 @@ const platform::Registration<Needy> kNeedy{"scene_test.Needy",
 
 TEST(CheckScene, ListsWhatTheSceneAndAssetsLack) {
     scene_test::SceneDir assets;
-    assets.write("Textures/have.png", "png");
-    assets.write("audio/voice.wav", "wav");
+    const std::uint8_t pixel[4] = {255, 0, 0, 255};
+    const auto png = pngBytes(1, 1, pixel);
+    assets.write("Textures/have.png", std::string(png.begin(), png.end()));
+    const auto wav = test::WavBytes{}.pcm16({0.5f, -0.5f}).build();
+    assets.write("audio/voice.wav", std::string(wav.begin(), wav.end()));
     platform::World world;
     world.assets().setRoot(assets.path());
     const auto info = platform::loadSceneText(world, R"({"objects": [

@@ -69,6 +69,29 @@ TEST_F(Tweening, MoveByAddsToTheStartInTheChosenSpace) {
     EXPECT_NEAR(worldEnd.z, worldStart.z + 2, 1e-5f);
 }
 
+TEST_F(Tweening, RotateByTurnsAboutTheObjectsOwnAxesInLocalAndTheScenesInWorld) {
+    // Tilted 90 degrees about x first, so its own z axis is not the scene's: a quarter turn
+    // about z then swings its x axis out of the xy plane in local space and keeps it there in world.
+    struct Case {
+        Space space;
+        Vec3 xAxisEnd; // where the object's x axis points after the turn
+    };
+    for (const Case& c : {Case{Space::Local, {0, 0, 1}}, Case{Space::World, {0, 1, 0}}}) {
+        GameObject& obj = make("spinCylinder");
+        obj.transform().setLocalRotation(fromEuler({90, 0, 0}));
+        tweens().rotateBy(obj, {0, 0, 90}, {.time = 0.5f, .space = c.space});
+        frames(5, 0.1f);
+        const Vec3 x = rotate(obj.transform().rotation(), {1, 0, 0});
+        EXPECT_NEAR(std::abs(x.x), std::abs(c.xAxisEnd.x), 1e-5f) << int(c.space);
+        EXPECT_NEAR(std::abs(x.y), std::abs(c.xAxisEnd.y), 1e-5f) << int(c.space);
+        EXPECT_NEAR(std::abs(x.z), std::abs(c.xAxisEnd.z), 1e-5f) << int(c.space);
+        // Its tilt about x stays what it was in world space: its y axis still lies along world z.
+        if (c.space == Space::World) {
+            EXPECT_NEAR(std::abs(rotate(obj.transform().rotation(), {0, 1, 0}).z), 1, 1e-5f);
+        }
+    }
+}
+
 TEST_F(Tweening, SpinByHugeAnglesTurnsTheWholeWayAndRestsExactly) {
     struct Case {
         float start, power;
