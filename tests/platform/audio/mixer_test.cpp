@@ -647,25 +647,29 @@ TEST(Mixer, StartsRestartsAndStopsMidWaveformDoNotClick) {
     EXPECT_GT(block(64), 0.45f);
 }
 
-// advance() keeps the voices where render() would have them, fades included, so a run that
-// records its sound and one that does not stop and restart voices at the same frames.
+// advance() keeps the voices where render() would have them, fades included: a stopped voice
+// fades out over exactly kDefaultFadeFrames in both, and only then gives its clip back.
 TEST(Mixer, FadingVoicesEndAtTheSameFrameInRenderAndAdvance) {
     const auto clip = constantClip(0.5f, 3000);
     Mixer a, b;
     const auto sa = a.createSource(), sb = b.createSource();
     a.play(sa, clip, 1.0f, false);
     b.play(sb, clip, 1.0f, false);
-    render(a, 100);
+    render(a, 100); // in the middle of the fade-in
     b.advance(100);
     a.stop(sa);
     b.stop(sb);
-    for (std::size_t frames : {100u, 100u, 39u, 1u, 100u}) {
+    const std::size_t fade = Mixer::kDefaultFadeFrames;
+    for (std::size_t frames : {std::size_t(100), fade - 102, std::size_t(1)}) {
         render(a, frames);
         b.advance(frames);
         a.update();
         b.update();
     }
-    EXPECT_EQ(a.renderedFrames(), b.renderedFrames());
-    // After its 240-frame fade-out the voice has given its clip back in both.
+    EXPECT_EQ(clip.use_count(), 3) << "one frame of the fade-out is left in both";
+    render(a, 1);
+    b.advance(1);
+    a.update();
+    b.update();
     EXPECT_EQ(clip.use_count(), 1);
 }
