@@ -151,7 +151,7 @@ AudioDecodeResult decodeVorbis(std::span<const std::uint8_t> bytes, std::string_
         if (std::string problem = checkVorbisCodebooks(*setup, kMaxCodebookValues); !problem.empty())
             return {nullptr, std::move(problem)};
     }
-    const auto memory = std::make_unique_for_overwrite<char[]>(kDecoderBytes);
+    const std::unique_ptr<char[]> memory(new char[kDecoderBytes]); // left unwritten: stb_vorbis fills it
     const stb_vorbis_alloc block{memory.get(), int(kDecoderBytes)};
     int openError = 0;
     stb_vorbis* v = stb_vorbis_open_memory(bytes.data(), int(bytes.size()), &openError, &block);
