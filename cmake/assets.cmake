@@ -23,6 +23,7 @@ set(_ts_gen ${CMAKE_BINARY_DIR}/assets-gen)
 set(_ts_work ${CMAKE_BINARY_DIR}/assets-work)
 set(_ts_self ${CMAKE_CURRENT_LIST_FILE})
 set(_ts_loudness ${CMAKE_CURRENT_LIST_DIR}/voice_loudness.cmake)
+set(_ts_pace ${CMAKE_CURRENT_LIST_DIR}/voice_pace.cmake)
 
 # ---------------------------------------------------------------------------------------------
 # Tools
@@ -103,8 +104,24 @@ foreach(_row IN LISTS _ts_line_rows)
   endif()
 endforeach()
 
+# How long the conductor talks for each line (0 where the file does not say).
+set(_ts_windows ${_ts_voice_dir}/windows.txt)
+_ts_configure_depends(${_ts_windows})
+_ts_check_plain_text(${_ts_windows})
+file(STRINGS ${_ts_windows} _ts_window_rows ENCODING UTF-8)
+foreach(_row IN LISTS _ts_window_rows)
+  if(_row MATCHES "^([a-z0-9_]+)\t+([0-9]+(\\.[0-9])?)(\t|$)")
+    if(NOT CMAKE_MATCH_1 IN_LIST _ts_line_names)
+      message(FATAL_ERROR "${_ts_windows}: '${CMAKE_MATCH_1}' is not a line of lines.txt")
+    endif()
+    set(_ts_window_${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
+  elseif(NOT _row MATCHES "^#" AND NOT _row STREQUAL "")
+    message(FATAL_ERROR "${_ts_windows}: expected 'name<TAB>seconds<TAB>why', got: ${_row}")
+  endif()
+endforeach()
+
 file(GLOB _ts_voice_files CONFIGURE_DEPENDS ${_ts_voice_dir}/*.txt)
-list(REMOVE_ITEM _ts_voice_files ${_ts_voice_dir}/lines.txt)
+list(REMOVE_ITEM _ts_voice_files ${_ts_voice_dir}/lines.txt ${_ts_windows})
 if(NOT _ts_voice_files)
   message(FATAL_ERROR "${_ts_voice_dir}: no language files")
 endif()
@@ -119,15 +136,16 @@ foreach(_file IN LISTS _ts_voice_files)
   _ts_check_plain_text(${_file})
 
   set(_voice "")
-  set(_speed 140)
-  set(_pitch 60)
+  set(_speed 125)
+  set(_slowest 85)
+  set(_pitch 50)
   set(_level -14)
   set(_names)
   file(STRINGS ${_file} _rows ENCODING UTF-8)
   foreach(_row IN LISTS _rows)
     if(_row MATCHES "^#" OR _row MATCHES "^[ \t]*$")
       continue()
-    elseif(_row MATCHES "^@(voice|speed|pitch|level)\t+([^\t]+)$")
+    elseif(_row MATCHES "^@(voice|speed|slowest|pitch|level)\t+([^\t]+)$")
       set(_${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
     elseif(_row MATCHES "^([a-z0-9_]+)\t+([^\t]+)$")
       set(_name ${CMAKE_MATCH_1})
@@ -146,8 +164,8 @@ foreach(_file IN LISTS _ts_voice_files)
   if(_voice STREQUAL "")
     message(FATAL_ERROR "${_file}: no '@voice<TAB><espeak-ng voice>' line")
   endif()
-  if(NOT _speed MATCHES "^[0-9]+$" OR NOT _pitch MATCHES "^[0-9]+$")
-    message(FATAL_ERROR "${_file}: @speed and @pitch are whole numbers")
+  if(NOT _speed MATCHES "^[0-9]+$" OR NOT _slowest MATCHES "^[0-9]+$" OR NOT _pitch MATCHES "^[0-9]+$")
+    message(FATAL_ERROR "${_file}: @speed, @slowest and @pitch are whole numbers")
   endif()
   if(NOT _level MATCHES "^-[0-9]+(\\.[0-9]+)?$")
     message(FATAL_ERROR "${_file}: @level is a level in dBFS below 0, such as -16")
@@ -162,30 +180,40 @@ foreach(_file IN LISTS _ts_voice_files)
   set(_gen ${_ts_gen}/voice/${_pre})
   set(_work ${_ts_work}/voice/${_pre})
   file(MAKE_DIRECTORY ${_gen})
-  _ts_write_if_changed(${_gen}/settings.txt "${_voice} ${_speed} ${_pitch} ${_level}\n")
+  _ts_write_if_changed(${_gen}/settings.txt "${_voice} ${_speed} ${_slowest} ${_pitch} ${_level}\n")
 
   set(_outdir ${TRAINSPIN_ASSETS_DIR}/audio/${_dir})
   foreach(_name IN LISTS _names)
     set(_txt ${_gen}/${_name}.txt)
+    if(NOT DEFINED _ts_window_${_name})
+      set(_ts_window_${_name} 0)
+    endif()
     _ts_write_if_changed(${_txt} "${_text_${_name}}\n")
+    _ts_write_if_changed(${_gen}/${_name}.window "${_ts_window_${_name}}\n")
     set(_out ${_outdir}/${_pre}_${_name}.wav)
-    # espeak-ng speaks at 22 kHz, close to full scale. sox lowers the level so that
-    # resampling cannot clip, trims the silence around the words, fades the end and leaves a
-    # breath of silence on both sides. Then the line is brought to its language's loudness
-    # (an RMS level, @level) with its peaks limited to -1 dBFS: voices differ in how peaky
-    # they are, and a peak level left some languages several dB quieter than others.
+    # espeak-ng speaks at 22 kHz, close to full scale, paced to the line's window
+    # (voice_pace.cmake). sox lowers the level so that resampling cannot clip, takes the rumble
+    # and a little of the harshness out of the synthetic voice and lifts its warmth and its
+    # clarity a touch, puts it in a small room, trims the silence around the words, fades the end
+    # and leaves a breath of silence on both sides. Then the line is brought to its language's
+    # loudness (an RMS level, @level) with its peaks limited to -1 dBFS: voices differ in how
+    # peaky they are, and a peak level left some languages several dB quieter than others.
     add_custom_command(OUTPUT ${_out}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${_outdir} ${_work}
-      COMMAND ${TRAINSPIN_ESPEAK_NG} -b 1 -v ${_voice} -s ${_speed} -p ${_pitch}
-              -w ${_work}/${_name}.raw.wav -f ${_txt}
+      COMMAND ${CMAKE_COMMAND} -DESPEAK=${TRAINSPIN_ESPEAK_NG} -DSOX=${TRAINSPIN_SOX} -DVOICE=${_voice}
+              -DSPEED=${_speed} -DSLOWEST=${_slowest} -DPITCH=${_pitch} -DTEXT=${_txt}
+              -DWINDOW=${_ts_window_${_name}} -DOUTPUT=${_work}/${_name}.raw.wav
+              -DWORK=${_work}/${_name}.parts -P ${_ts_pace}
       COMMAND ${TRAINSPIN_SOX} -R ${_work}/${_name}.raw.wav -r 48000 -c 1 -b 16 -e signed-integer
               ${_work}/${_name}.trimmed.wav gain -6 rate -v 48000
+              highpass 90 equalizer 220 1q 2 equalizer 3200 1.5q 1.5 treble -3 7000
+              reverb 18 60 20 100 8 -4
               silence 1 0.02 0.5% reverse silence 1 0.02 0.5% fade q 0.15 reverse fade q 0.01
               pad 0.05 0.1 norm -3
       COMMAND ${CMAKE_COMMAND} -DSOX=${TRAINSPIN_SOX} -DINPUT=${_work}/${_name}.trimmed.wav
               -DOUTPUT=${_work}/${_name}.wav -DLEVEL=${_level} -DPEAK=-1 -P ${_ts_loudness}
       COMMAND ${CMAKE_COMMAND} -E rename ${_work}/${_name}.wav ${_out}
-      DEPENDS ${_txt} ${_gen}/settings.txt ${_ts_self} ${_ts_loudness}
+      DEPENDS ${_txt} ${_gen}/${_name}.window ${_gen}/settings.txt ${_ts_self} ${_ts_loudness} ${_ts_pace}
       COMMENT "Voice ${_dir} ${_name}"
       VERBATIM)
     list(APPEND _ts_outputs ${_out})

@@ -3,7 +3,8 @@
 #   cmake --install build --prefix ~/.local    # or: cd build && cpack -G DEB
 #
 #   PREFIX/bin/trainspin                                   the program
-#   PREFIX/share/trainspin/                                the assets (audio/, Textures/, scene/, icon/)
+#   PREFIX/share/trainspin/                                the assets (audio/, Textures/, scene/, icon/),
+#                                                          the sound as Ogg Vorbis
 #   PREFIX/share/applications/trainspin.desktop            the menu entry
 #   PREFIX/share/icons/hicolor/NxN/apps/trainspin.png      the icon, and scalable/apps/trainspin.svg
 #
@@ -13,7 +14,14 @@
 install(TARGETS trainspin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/dist/trainspin.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-if(TRAINSPIN_ASSETS)
+if(TRAINSPIN_ASSETS AND NOT EMSCRIPTEN)
+  # The sound goes in as Ogg Vorbis (packaged_sound.cmake), a tenth of the WAV files' size.
+  include(${CMAKE_CURRENT_LIST_DIR}/packaged_sound.cmake)
+  install(DIRECTORY ${TRAINSPIN_ASSETS_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/trainspin
+    PATTERN "*.wav" EXCLUDE)
+  install(DIRECTORY ${TRAINSPIN_PACKAGED_SOUND_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/trainspin)
+  install(DIRECTORY ${TRAINSPIN_ICONS_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+elseif(TRAINSPIN_ASSETS)
   install(DIRECTORY ${TRAINSPIN_ASSETS_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/trainspin)
   install(DIRECTORY ${TRAINSPIN_ICONS_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 endif()

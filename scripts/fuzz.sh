@@ -34,15 +34,12 @@ status=0
 for t in "${targets[@]}"; do
     seeds="fuzz/corpus/$t"
     case "$t" in ogg | ogg_unchecked) seeds="tests/platform/audio/data" ;; esac
-    options=()
-    leaks=1
-    # stb_vorbis (Debian's libstb) leaks its temporary codebook buffers when a setup header
-    # turns out broken half-way; the leak checker would stop there every time.
-    case "$t" in ogg | ogg_unchecked) options+=(-detect_leaks=0) && leaks=0 ;; esac
+    # The Ogg decoder gives stb_vorbis one block of memory per stream, so the leak checker and
+    # the default memory limit (which also stops any single allocation above it) stay on.
     # A decoder allocates clip-sized buffers; the sanitizer's quarantine of freed ones, not
-    # the inputs, filled 2 GB in one run: a smaller quarantine and more room.
+    # the inputs, filled 2 GB in one run: a smaller quarantine for those.
     quarantine=256 rss=2048
-    case "$t" in ogg | ogg_unchecked) quarantine=64 rss=4096 ;; esac
+    case "$t" in ogg | ogg_unchecked) quarantine=64 ;; esac
     # The settings target writes and syncs a file per input: in memory it is fast.
     tmp="${TMPDIR:-/tmp}"
     [ "$t" = settings ] && [ -d /dev/shm ] && tmp=/dev/shm
@@ -50,8 +47,8 @@ for t in "${targets[@]}"; do
     [ -f "fuzz/$t.dict" ] && dict=(-dict="fuzz/$t.dict")
     mkdir -p "build-fuzz/corpus/$t" "build-fuzz/artifacts/$t"
     echo "fuzz $t: ${seconds} s"
-    if ! TMPDIR="$tmp" ASAN_OPTIONS="detect_leaks=$leaks:abort_on_error=1:quarantine_size_mb=$quarantine" \
-        "$bin/fuzz_$t" "build-fuzz/corpus/$t" "$seeds" "${dict[@]}" "${options[@]}" -max_total_time="$seconds" \
+    if ! TMPDIR="$tmp" ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:quarantine_size_mb=$quarantine" \
+        "$bin/fuzz_$t" "build-fuzz/corpus/$t" "$seeds" "${dict[@]}" -max_total_time="$seconds" \
         -timeout=10 -rss_limit_mb="$rss" -max_len=65536 -print_final_stats=1 \
         -artifact_prefix="build-fuzz/artifacts/$t/" >"build-fuzz/$t.log" 2>&1; then
         echo "fuzz $t: FOUND A CRASH (build-fuzz/$t.log, build-fuzz/artifacts/$t/)"

@@ -46,6 +46,10 @@ for f in usr/bin/trainspin usr/share/trainspin/scene/trainspin.json usr/share/tr
     usr/share/applications/trainspin.desktop usr/share/icons/hicolor/scalable/apps/trainspin.svg; do
     check "$f is in the package" test -s "$root/$f"
 done
+echo "package: installed $(du -sh --apparent-size "$root" | cut -f1) ($(dpkg-deb -f "$deb" Installed-Size) KiB by its control file)"
+# The sound ships as Ogg Vorbis: every voice line and train sound, and no WAV file.
+check "the sound is Ogg Vorbis" test "$(find "$root/usr/share/trainspin/audio" -name '*.ogg' | wc -l)" -ge 153
+check "and no WAV file is left" test -z "$(find "$root" -name '*.wav')"
 for size in 16 24 32 48 64 128 256; do
     check "the ${size}px icon is in the package" test -s "$root/usr/share/icons/hicolor/${size}x${size}/apps/trainspin.png"
 done

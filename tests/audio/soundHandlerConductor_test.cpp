@@ -77,6 +77,7 @@ class ConductorVoice : public testing::Test {
     ConductorVoice() : scope(world) {
         soundHandlerConductor::resetStatics();
         world.log().setEcho(nullptr);
+        world.mixer().setFadeFrames(0); // levels are read from the first sample of a line
         world.assets().setRoot(assets->root());
         world.trace().setSink(
             [this](const std::string& line) { trace.push_back(nlohmann::json::parse(line)); });

@@ -34,6 +34,7 @@ class TrainSounds : public testing::Test {
     TrainSounds() : scope(world) {
         soundHandler::resetStatics();
         world.log().setEcho(nullptr);
+        world.mixer().setFadeFrames(0); // levels are read from the first sample of a clip
         world.trace().setSink(
             [this](const std::string& line) { trace.push_back(nlohmann::json::parse(line)); });
         auto& obj = world.createObject("soundHandler");

@@ -94,7 +94,7 @@ TEST_F(AssetTree, EveryVoiceLineOfEveryLanguageIsSpokenAudio) {
             // The shortest line ("Två steg!") still lasts well over a third of a second; a
             // line that runs on and on means espeak-ng read something it should not have.
             EXPECT_GT(wav.seconds(), 0.35);
-            EXPECT_LT(wav.seconds(), 8.0);
+            EXPECT_LT(wav.seconds(), 10.0); // the welcome fills its 9.5 s
             // Limited to -1 dBFS: never clipped.
             const double peak = peakLevel(wav.samples);
             EXPECT_GT(peak, 0.3);
@@ -187,22 +187,53 @@ struct TextureCase {
 };
 
 constexpr std::array<TextureCase, 47> kTextures = {{
-    {"text_eng_drumvalk", 1024, 256}, {"text_swe_drumvalk", 1024, 256}, {"text_fin_drumvalk", 1024, 256},
-    {"text_fra_drumvalk", 1024, 256}, {"text_pol_drumvalk", 1024, 256}, {"text_dnk_drumvalk", 1024, 256},
-    {"text_nor_drumvalk", 1024, 256}, {"flag_eng", 256, 170},           {"flag_swe", 256, 170},
-    {"flag_fin", 256, 170},           {"flag_fra", 256, 170},           {"flag_pol", 256, 170},
-    {"flag_dnk", 256, 170},           {"flag_nor", 256, 170},           {"asema_green", 512, 256},
-    {"asema_red", 512, 256},          {"asema_blue", 512, 256},         {"asema_yellow", 512, 256},
-    {"lappu_red", 256, 160},          {"lappu_green", 256, 160},        {"lappu_blue", 256, 160},
-    {"lappu_yellow", 256, 160},       {"spinner_wheel", 1024, 1024},    {"spinner_pointer", 128, 128},
-    {"c_body_1", 512, 1024},          {"c_body_2", 512, 1024},          {"c_body_3", 512, 1024},
-    {"c_hand_0", 256, 256},           {"c_hand_1", 256, 256},           {"c_hand_2", 256, 256},
-    {"c_hand_3", 256, 256},           {"c_hand_4", 256, 256},           {"c_hand_5", 256, 256},
-    {"c_hand_6", 256, 256},           {"c_handr_0", 256, 256},          {"c_handr_1", 256, 256},
-    {"c_handr_2", 256, 256},          {"c_handr_3", 256, 256},          {"bg_sky", 4, 512},
-    {"bg_clouds", 2048, 512},         {"bg_hills", 2048, 512},          {"bg_terrain", 2048, 256},
-    {"train_window", 1088, 768},      {"popup_ok", 512, 256},           {"start_button", 512, 512},
-    {"decal_butterfly", 128, 128},    {"bg_sun", 512, 512},
+    {"text_eng_drumvalk", 1024, 256},
+    {"text_swe_drumvalk", 1024, 256},
+    {"text_fin_drumvalk", 1024, 256},
+    {"text_fra_drumvalk", 1024, 256},
+    {"text_pol_drumvalk", 1024, 256},
+    {"text_dnk_drumvalk", 1024, 256},
+    {"text_nor_drumvalk", 1024, 256},
+    {"flag_eng", 256, 170},
+    {"flag_swe", 256, 170},
+    {"flag_fin", 256, 170},
+    {"flag_fra", 256, 170},
+    {"flag_pol", 256, 170},
+    {"flag_dnk", 256, 170},
+    {"flag_nor", 256, 170},
+    {"asema_green", 512, 256},
+    {"asema_red", 512, 256},
+    {"asema_blue", 512, 256},
+    {"asema_yellow", 512, 256},
+    {"lappu_red", 256, 160},
+    {"lappu_green", 256, 160},
+    {"lappu_blue", 256, 160},
+    {"lappu_yellow", 256, 160},
+    {"spinner_wheel", 1024, 1024},
+    {"spinner_pointer", 128, 128},
+    {"c_body_1", 512, 1024},
+    {"c_body_2", 512, 1024},
+    {"c_body_3", 512, 1024},
+    {"c_hand_0", 256, 256},
+    {"c_hand_1", 256, 256},
+    {"c_hand_2", 256, 256},
+    {"c_hand_3", 256, 256},
+    {"c_hand_4", 256, 256},
+    {"c_hand_5", 256, 256},
+    {"c_hand_6", 256, 256},
+    {"c_handr_0", 256, 256},
+    {"c_handr_1", 256, 256},
+    {"c_handr_2", 256, 256},
+    {"c_handr_3", 256, 256},
+    {"bg_sky", 4, 512},
+    {"bg_clouds", 2048, 512},
+    {"bg_hills", 2048, 512},
+    {"bg_terrain", 2048, 256},
+    {"train_window", 1088, 768},
+    {"popup_ok", 512, 256},
+    {"start_button", 512, 512},
+    {"decal_butterfly", 128, 128},
+    {"bg_sun", 512, 512},
 }};
 
 constexpr std::array<TextureCase, 2> kSmallTextures = {{{"star_particle", 64, 64}, {"ui_round", 64, 64}}};

@@ -77,6 +77,7 @@ struct Mixer::Impl {
     std::atomic<float> master{1.0f};
     std::atomic<bool> mute{false};
     std::atomic<bool> pause{false};
+    std::atomic<std::uint32_t> fadeFrames{Mixer::kDefaultFadeFrames};
     std::atomic<std::uint64_t> rendered{0};
     std::atomic<std::size_t> droppedVoices{0};
 
@@ -111,6 +112,14 @@ struct Mixer::Impl {
         float scale = 1.0f;
         bool main = false;
         bool active = false;
+        // Frames of the fade still to go (of `fade`): of the fade-in, or, once released, of the
+        // fade-out.
+        std::uint32_t fade = 0;
+        std::uint32_t ramp = 0;
+        // A released voice has left its source: it fades out from `held`, the gain it had when
+        // it was cut, whatever the source does next, and then ends.
+        bool released = false;
+        float held = 0.0f;
         bool notifyPending = false; // finished, but the notice has not fitted in the ring yet
     };
     struct SourceMix {
@@ -214,11 +223,28 @@ struct Mixer::Impl {
         v.notifyPending = !finished.push(Finished{v.token});
     }
 
-    void endVoice(std::uint32_t index) {
+    // Takes the voice from its source (which may start another at once) and lets it fade out.
+    void releaseVoice(std::uint32_t index) {
         Voice& v = voices[index];
+        if (v.released) return;
         SourceMix& src = mix[v.slot];
         if (src.mainVoice == index) src.mainVoice = kNoVoice;
         --src.voices;
+        // Cut during its fade-in: the fade-out starts from where the fade-in had come to.
+        const float env = v.fade == 0 ? 1.0f : 1.0f - float(v.ramp) / float(v.fade);
+        v.held = src.gain * v.scale * env;
+        v.released = true;
+        v.ramp = v.fade;
+        if (v.fade == 0) endVoice(index);
+    }
+
+    void endVoice(std::uint32_t index) {
+        Voice& v = voices[index];
+        SourceMix& src = mix[v.slot];
+        if (!v.released) {
+            if (src.mainVoice == index) src.mainVoice = kNoVoice;
+            --src.voices;
+        }
         notify(v);
         if (v.notifyPending) ++noticesHeld; // beginBlock sends it when there is room
     }
@@ -226,6 +252,12 @@ struct Mixer::Impl {
     std::uint32_t freeVoice() const {
         for (std::uint32_t i = 0; i < kMaxVoices; ++i)
             if (!voices[i].active && !voices[i].notifyPending) return i;
+        return kNoVoice;
+    }
+
+    std::uint32_t fadingVoice() const {
+        for (std::uint32_t i = 0; i < kMaxVoices; ++i)
+            if (voices[i].active && voices[i].released) return i;
         return kNoVoice;
     }
 
@@ -251,9 +283,14 @@ struct Mixer::Impl {
     void start(const Command& c) {
         SourceMix& src = mix[c.slot];
         const bool main = c.type == CommandType::Play;
-        if (main && src.mainVoice != kNoVoice) endVoice(src.mainVoice);
+        if (main && src.mainVoice != kNoVoice) releaseVoice(src.mainVoice);
         if (!c.data) return; // a play without a clip only cuts the main voice
         std::uint32_t index = freeVoice();
+        if (index == kNoVoice && fadingVoice() != kNoVoice) {
+            // A voice fading out after a cut is the first to make room.
+            endVoice(fadingVoice());
+            index = freeVoice();
+        }
         if (index == kNoVoice && main) {
             index = oldestOneShot();
             if (index != kNoVoice) endVoice(index);
@@ -277,13 +314,14 @@ struct Mixer::Impl {
         v.main = main;
         v.active = true;
         ++src.voices;
+        v.fade = v.ramp = fadeFrames.load(std::memory_order_relaxed);
         if (main) src.mainVoice = index;
         voiceEnd = std::max(voiceEnd, index + 1);
     }
 
     void stopSource(std::uint32_t s) {
         for (std::uint32_t i = 0; i < voiceEnd; ++i)
-            if (voices[i].active && voices[i].slot == s) endVoice(i);
+            if (voices[i].active && voices[i].slot == s) releaseVoice(i);
     }
 
     void trimVoiceEnd() {
@@ -330,7 +368,7 @@ struct Mixer::Impl {
             Voice& v = voices[i];
             if (!v.active) continue;
             SourceMix& src = mix[v.slot];
-            if (src.stamp != block) {
+            if (!v.released && src.stamp != block) {
                 src.target = volumes[v.slot].load(std::memory_order_relaxed);
                 src.stamp = block;
             }
@@ -338,13 +376,22 @@ struct Mixer::Impl {
             if (!step(v, src, loop)) endVoice(i);
         }
         for (std::uint32_t i = 0; i < voiceEnd; ++i)
-            if (voices[i].active) mix[voices[i].slot].gain = mix[voices[i].slot].target;
+            if (voices[i].active && !voices[i].released)
+                mix[voices[i].slot].gain = mix[voices[i].slot].target;
         trimVoiceEnd();
     }
 
     // Moves voice `v` on by `frames` frames as mixVoice does, without reading its samples.
     static bool skipVoice(Voice& v, std::size_t frames, bool loop) {
         if (v.frames == 0) return false;
+        if (v.ramp > 0) {
+            const std::uint32_t n = std::uint32_t(std::min<std::size_t>(v.ramp, frames));
+            v.ramp -= n;
+            if (v.released && v.ramp == 0) {
+                v.pos = v.frames; // a voice cut short reads no further
+                return false;
+            }
+        }
         const std::size_t end = v.pos + frames;
         if (end >= v.frames && !loop) {
             v.pos = v.frames;
@@ -360,6 +407,24 @@ struct Mixer::Impl {
         if (v.frames == 0) return false;
         const float dg = (g1 - g0) / float(frames);
         std::size_t i = 0;
+        // The fade, frame by frame: a few milliseconds at the start and at the cut of a voice.
+        for (; i < frames && v.ramp > 0; ++i) {
+            --v.ramp;
+            const float env =
+                v.released ? float(v.ramp) / float(v.fade) : 1.0f - float(v.ramp) / float(v.fade);
+            const float g = (dg == 0.0f ? g0 : g0 + dg * float(i)) * env;
+            const std::int16_t* in = v.data + v.channels * v.pos;
+            const float l = AudioClip::toFloat(in[0]);
+            const float r = v.channels == 2 ? AudioClip::toFloat(in[1]) : l;
+            out[2 * i] += l * g;
+            out[2 * i + 1] += r * g;
+            if (++v.pos >= v.frames) {
+                if (!loop) return false;
+                v.pos = 0;
+            }
+            if (v.released && v.ramp == 0) return false;
+        }
+        if (v.released) return true; // the block ended before the fade-out did
         while (i < frames) {
             const std::size_t n = std::min(frames - i, v.frames - v.pos);
             const std::int16_t* in = v.data + v.channels * v.pos;
@@ -505,6 +570,9 @@ void Mixer::setPaused(bool paused) {
 bool Mixer::paused() const {
     return m->pause.load(std::memory_order_relaxed);
 }
+void Mixer::setFadeFrames(std::uint32_t frames) {
+    m->fadeFrames.store(frames, std::memory_order_relaxed);
+}
 
 void Mixer::update() {
     m->flush();
@@ -538,6 +606,7 @@ void Mixer::render(float* out, std::size_t frames) {
         im.mute.load(std::memory_order_relaxed) ? 0.0f : im.master.load(std::memory_order_relaxed);
 
     im.stepVoices([&](Impl::Voice& v, const Impl::SourceMix& src, bool loop) {
+        if (v.released) return Impl::mixVoice(v, out, frames, v.held * master0, v.held * master1, loop);
         return Impl::mixVoice(v, out, frames, src.gain * master0 * v.scale, src.target * master1 * v.scale,
                               loop);
     });

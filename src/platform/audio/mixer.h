@@ -42,6 +42,9 @@
 // - The voice pool holds kMaxVoices voices, allocated once. When it is full a new one-shot is
 //   dropped; a new main voice takes the place of the oldest one-shot, or is dropped if all voices
 //   are main voices. Dropped voices are counted by droppedVoices().
+// - A voice fades in over its first few milliseconds, and a restart or a stop fades the voices
+//   it cuts out over as long (setFadeFrames), so that nothing clicks. They are silent to
+//   isPlaying at once; the fading voice still holds its clip until it has ended.
 // - setMuted / setMasterGain scale the whole output (ramped); setPaused freezes every voice and
 //   renders silence. The output is clamped to [-1, 1].
 // - Commands to an id that was destroyed, or never created, do nothing; clips that are null or
@@ -106,6 +109,13 @@ class Mixer {
     bool muted() const;
     void setPaused(bool paused);
     bool paused() const;
+    // Every voice fades in over its first `frames` frames, and a voice that is cut (a restart
+    // of its source, a stop) fades out over as many instead of falling silent between two
+    // samples. The default, 5 ms, is too short to hear as a fade and long enough that a clip
+    // that starts or is cut mid-waveform does not click; a clip that begins in silence sounds
+    // the same to the bit. 0 starts and cuts voices on the sample. Voices started later use it.
+    static constexpr std::uint32_t kDefaultFadeFrames = kSampleRate / 200;
+    void setFadeFrames(std::uint32_t frames);
 
     // Moves queued commands into the ring, takes the render thread's notices of finished voices
     // and releases their clips. Call it once a frame (the calls above also do it as needed).

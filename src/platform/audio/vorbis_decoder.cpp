@@ -1,10 +1,12 @@
 #include "platform/audio/vorbis_decoder.h"
 
 #include "platform/audio/resampler.h"
+#include "platform/audio/vorbis_codebook_check.h"
 
 #include <array>
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -74,11 +76,13 @@ std::uint32_t le32(const std::vector<std::uint8_t>& p, std::size_t at) {
            std::uint32_t(p[at + 3]) << 24;
 }
 
-// The comment header as stb_vorbis reads it: the packet that begins the second page, carried on
-// over the following pages while their segments are full; nothing when there is none or it does
-// not end. The pages are known to tile the bytes (checkOggPages).
-std::optional<std::vector<std::uint8_t>> commentPacket(std::span<const std::uint8_t> bytes) {
+// The header packets after the first as stb_vorbis reads them: the packet that begins the second
+// page (the comment header, index 0) and the one that follows it (the set-up header, index 1),
+// each carried on over the following pages while their segments are full; nothing when there is
+// none or it does not end. The pages are known to tile the bytes (checkOggPages).
+std::optional<std::vector<std::uint8_t>> headerPacket(std::span<const std::uint8_t> bytes, int index) {
     std::vector<std::uint8_t> packet;
+    int packetNo = 0;
     std::size_t pos = 0;
     for (int page = 0; pos < bytes.size(); ++page) {
         const std::size_t segments = bytes[pos + 26];
@@ -86,8 +90,9 @@ std::optional<std::vector<std::uint8_t>> commentPacket(std::span<const std::uint
         for (std::size_t i = 0; i < segments; ++i) {
             const std::size_t lace = bytes[pos + 27 + i];
             if (page >= 1) {
-                packet.insert(packet.end(), bytes.begin() + long(at), bytes.begin() + long(at + lace));
-                if (lace < 255) return packet;
+                if (packetNo == index)
+                    packet.insert(packet.end(), bytes.begin() + long(at), bytes.begin() + long(at + lace));
+                if (lace < 255 && packetNo++ == index) return packet;
             }
             at += lace;
         }
@@ -100,7 +105,7 @@ std::optional<std::vector<std::uint8_t>> commentPacket(std::span<const std::uint
 // length past the packet's end makes it write before its buffer or free pointers it never set.
 // Every length must fit in what is left of the packet.
 std::string checkVorbisComments(std::span<const std::uint8_t> bytes) {
-    const auto packet = commentPacket(bytes);
+    const auto packet = headerPacket(bytes, 0);
     if (!packet) return "bad Ogg Vorbis: no whole comment header on the second page";
     const std::vector<std::uint8_t>& p = *packet;
     if (p.size() < 7 || p[0] != 3 || std::memcmp(&p[1], "vorbis", 6) != 0)
@@ -127,6 +132,14 @@ std::string checkVorbisComments(std::span<const std::uint8_t> bytes) {
     return {};
 }
 
+// All of stb_vorbis's memory for one stream comes from one block of this size: the set-up tables
+// (about 180 KiB for the game's own streams, more for long blocks) and the scratch of decoding.
+// A stream that asks for more is refused instead of allocated, and whatever a broken header
+// leaves behind goes with the block.
+constexpr std::size_t kDecoderBytes = std::size_t(2) << 20;
+// The largest codebook (entries x dimensions) whose value table fits in that block.
+constexpr std::size_t kMaxCodebookValues = kDecoderBytes / sizeof(float);
+
 } // namespace
 
 AudioDecodeResult decodeVorbis(std::span<const std::uint8_t> bytes, std::string_view name) {
@@ -134,8 +147,17 @@ AudioDecodeResult decodeVorbis(std::span<const std::uint8_t> bytes, std::string_
     if (std::string problem = checkOggPages(bytes); !problem.empty()) return {nullptr, std::move(problem)};
     if (std::string problem = checkVorbisComments(bytes); !problem.empty())
         return {nullptr, std::move(problem)};
+    if (const auto setup = headerPacket(bytes, 1)) {
+        if (std::string problem = checkVorbisCodebooks(*setup, kMaxCodebookValues); !problem.empty())
+            return {nullptr, std::move(problem)};
+    }
+    const std::unique_ptr<char[]> memory(new char[kDecoderBytes]); // left unwritten: stb_vorbis fills it
+    const stb_vorbis_alloc block{memory.get(), int(kDecoderBytes)};
     int openError = 0;
-    stb_vorbis* v = stb_vorbis_open_memory(bytes.data(), int(bytes.size()), &openError, nullptr);
+    stb_vorbis* v = stb_vorbis_open_memory(bytes.data(), int(bytes.size()), &openError, &block);
+    if (!v && openError == VORBIS_outofmem)
+        return {nullptr, "unsupported Ogg Vorbis: the stream needs more than " +
+                             std::to_string(kDecoderBytes >> 20) + " MiB to decode"};
     if (!v)
         return {nullptr, "bad Ogg Vorbis: cannot open the stream (stb_vorbis error " +
                              std::to_string(openError) + ")"};

@@ -1,6 +1,7 @@
 // platform/audio/vorbis_decoder.h -- Ogg Vorbis decoding into an AudioClip, through stb_vorbis.
 //
-// What it is for: compressed clips, should the assets ever ship them (the build writes WAV).
+// What it is for: compressed clips: the installed game's and the browser's sound (the build
+// tree keeps WAV files).
 //
 // How to use it:
 //     platform::AudioDecodeResult r = platform::decodeVorbis(bytes, "music");
@@ -9,8 +10,11 @@
 // at their channel count). The Ogg framing is checked
 // before decoding (pages that tile the file, valid page checksums, an end-of-stream flag on the
 // last page), because stb_vorbis quietly decodes what it can of a cut file. Rejected with a
-// reason: bad or truncated framing, a stream stb_vorbis cannot open or fails to decode, zero or
-// more than two channels, and clips longer than kMaxClipSeconds.
+// reason: bad or truncated framing, comment lengths past the header's end, codebooks too large
+// to hold (vorbis_codebook_check.h), a stream that needs more than the decoder's fixed block of
+// memory (stb_vorbis takes all its memory from it, so a broken header leaks nothing), a stream
+// stb_vorbis cannot open or fails to decode, zero or more than two channels, and clips longer
+// than kMaxClipSeconds.
 #pragma once
 
 #include "platform/audio/audio_decoder.h"

@@ -27,6 +27,7 @@ TEST(AudioPump, AnyFrameRateAddsUpToExactly48000FramesASecond) {
 TEST(AudioPump, IsPlayingFollowsGameFramesAndTheWavHoldsTheMix) {
     const std::string path = (std::filesystem::temp_directory_path() / "trainspin_pump.wav").string();
     Mixer mixer;
+    mixer.setFadeFrames(0); // the WAV holds the clip's samples as they are
     platform::WavWriter wav;
     ASSERT_TRUE(wav.open(path));
     AudioPump pump(mixer, 60, &wav);

@@ -19,6 +19,7 @@ namespace {
 class AudioSourceScene : public testing::Test {
   protected:
     void SetUp() override {
+        world.mixer().setFadeFrames(0); // levels are read from the first sample of a clip
         root = fs::temp_directory_path() / (std::string("trainspin_audio_scene_") +
                                             testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);

@@ -23,7 +23,10 @@ AudioClipPtr constantClip(float value, std::size_t frames) {
 
 class AudioSourceTest : public testing::Test {
   protected:
-    AudioSourceTest() : scope(world) { world.log().setEcho(nullptr); }
+    AudioSourceTest() : scope(world) {
+        world.log().setEcho(nullptr);
+        world.mixer().setFadeFrames(0); // levels are read from the first sample of a clip
+    }
 
     float renderFirstLeft(std::size_t frames = 64) {
         std::vector<float> out(frames * 2);

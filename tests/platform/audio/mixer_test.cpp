@@ -55,6 +55,7 @@ bool silent(const std::vector<float>& out) {
 
 TEST(Mixer, NewSourceHasDefaultSettingsAndIsSilent) {
     Mixer mixer;
+    mixer.setFadeFrames(0); // samples as the clip holds them, from the first
     const Mixer::SourceId s = mixer.createSource();
     ASSERT_NE(s, Mixer::kNoSource);
     EXPECT_TRUE(mixer.isValid(s));
@@ -67,6 +68,7 @@ TEST(Mixer, NewSourceHasDefaultSettingsAndIsSilent) {
 
 TEST(Mixer, PlaysTheClipAtTheSourceVolumeThenStops) {
     Mixer mixer;
+    mixer.setFadeFrames(0); // samples as the clip holds them, from the first
     const auto s = mixer.createSource();
     mixer.play(s, constantClip(0.5f, 100), 0.5f, false);
     EXPECT_FLOAT_EQ(mixer.volume(s), 0.5f);
@@ -82,6 +84,7 @@ TEST(Mixer, PlaysTheClipAtTheSourceVolumeThenStops) {
 
 TEST(Mixer, OneShotsOverlapAndSum) {
     Mixer mixer;
+    mixer.setFadeFrames(0); // samples as the clip holds them, from the first
     const auto s = mixer.createSource();
     mixer.playOneShot(s, constantClip(0.25f, 300), 1.0f);
     mixer.playOneShot(s, constantClip(0.5f, 100), 1.0f);
@@ -106,6 +109,7 @@ TEST(Mixer, OneShotsOverlapAndSum) {
 
 TEST(Mixer, OneShotGainIsSourceVolumeTimesScale) {
     Mixer mixer;
+    mixer.setFadeFrames(0); // samples as the clip holds them, from the first
     const auto s = mixer.createSource();
     mixer.setVolume(s, 0.5f);
     mixer.playOneShot(s, constantClip(0.5f, 64), 0.5f);
@@ -124,6 +128,7 @@ TEST(Mixer, StereoClipsKeepTheirSidesAndMonoClipsSoundOnBoth) {
         mono.push_back(std::int16_t(i * 31 - 4000));
     }
     Mixer mixer;
+    mixer.setFadeFrames(0); // samples as the clip holds them, from the first
     const auto a = mixer.createSource(), b = mixer.createSource();
     mixer.play(a, std::make_shared<const AudioClip>("stereo", stereo, 2), 0.5f, false);
     auto out = render(mixer, 100);
@@ -152,6 +157,7 @@ TEST(Mixer, StereoClipsKeepTheirSidesAndMonoClipsSoundOnBoth) {
 
 TEST(Mixer, SourcesMixTogether) {
     Mixer mixer;
+    mixer.setFadeFrames(0); // samples as the clip holds them, from the first
     const auto a = mixer.createSource();
     const auto b = mixer.createSource();
     mixer.play(a, constantClip(0.5f, 10), 1.0f, false);
@@ -161,6 +167,7 @@ TEST(Mixer, SourcesMixTogether) {
 
 TEST(Mixer, PlayRestartsTheMainVoiceFromTheStartButKeepsOneShots) {
     Mixer mixer;
+    mixer.setFadeFrames(0); // samples as the clip holds them, from the first
     const auto s = mixer.createSource();
     const auto ramp = rampClip(1000);
     mixer.play(s, ramp, 1.0f, false);
@@ -176,6 +183,7 @@ TEST(Mixer, PlayRestartsTheMainVoiceFromTheStartButKeepsOneShots) {
 
 TEST(Mixer, StopSilencesTheMainVoiceAndEveryOneShot) {
     Mixer mixer;
+    mixer.setFadeFrames(0); // samples as the clip holds them, from the first
     const auto s = mixer.createSource();
     const auto other = mixer.createSource();
     mixer.play(s, constantClip(0.125f, 1000), 1.0f, true);
@@ -195,6 +203,7 @@ TEST(Mixer, StopSilencesTheMainVoiceAndEveryOneShot) {
 
 TEST(Mixer, VolumeChangeRampsAcrossOneBlockThenHolds) {
     Mixer mixer;
+    mixer.setFadeFrames(0); // samples as the clip holds them, from the first
     const auto s = mixer.createSource();
     mixer.play(s, constantClip(0.5f, 10000), 1.0f, true);
     render(mixer, 100);
@@ -217,6 +226,7 @@ TEST(Mixer, VolumeChangeRampsAcrossOneBlockThenHolds) {
 
 TEST(Mixer, VolumeIsClampedToZeroToOne) {
     Mixer mixer;
+    mixer.setFadeFrames(0); // samples as the clip holds them, from the first
     const auto s = mixer.createSource();
     mixer.setVolume(s, 2.0f);
     EXPECT_FLOAT_EQ(mixer.volume(s), 1.0f);
@@ -228,6 +238,7 @@ TEST(Mixer, VolumeIsClampedToZeroToOne) {
 
 TEST(Mixer, IsPlayingIsTrueRightAfterPlayAndFalseOnceTheClipHasEnded) {
     Mixer mixer;
+    mixer.setFadeFrames(0); // samples as the clip holds them, from the first
     const auto s = mixer.createSource();
     mixer.play(s, constantClip(0.5f, 100), 1.0f, false);
     EXPECT_TRUE(mixer.isPlaying(s)); // no render yet
@@ -244,6 +255,7 @@ TEST(Mixer, IsPlayingIsTrueRightAfterPlayAndFalseOnceTheClipHasEnded) {
 
 TEST(Mixer, LoopingWrapsAndClearingTheLoopLetsTheClipEnd) {
     Mixer mixer;
+    mixer.setFadeFrames(0); // samples as the clip holds them, from the first
     const auto s = mixer.createSource();
     mixer.play(s, rampClip(100), 1.0f, true);
     EXPECT_TRUE(mixer.loop(s));
@@ -262,6 +274,7 @@ TEST(Mixer, LoopingWrapsAndClearingTheLoopLetsTheClipEnd) {
 
 TEST(Mixer, FullVoicePoolDropsNewOneShotsAndAMainVoiceTakesTheOldestOneShot) {
     Mixer mixer;
+    mixer.setFadeFrames(0); // samples as the clip holds them, from the first
     const auto s = mixer.createSource();
     for (std::size_t i = 0; i < Mixer::kMaxVoices; ++i)
         mixer.playOneShot(s, constantClip(1.0f / 1024, 1000), 1.0f);
@@ -280,6 +293,7 @@ TEST(Mixer, FullVoicePoolDropsNewOneShotsAndAMainVoiceTakesTheOldestOneShot) {
 
 TEST(Mixer, CommandsToDestroyedOrUnknownSourcesDoNothing) {
     Mixer mixer;
+    mixer.setFadeFrames(0); // samples as the clip holds them, from the first
     const auto s = mixer.createSource();
     mixer.play(s, constantClip(0.5f, 1000), 1.0f, true);
     mixer.destroySource(s);
@@ -300,6 +314,7 @@ TEST(Mixer, CommandsToDestroyedOrUnknownSourcesDoNothing) {
 
 TEST(Mixer, NullOrEmptyClipsPlayNothing) {
     Mixer mixer;
+    mixer.setFadeFrames(0); // samples as the clip holds them, from the first
     const auto s = mixer.createSource();
     mixer.play(s, nullptr, 1.0f, true);
     mixer.playOneShot(s, std::make_shared<const AudioClip>("empty", std::vector<std::int16_t>{}, 1), 1.0f);
@@ -316,6 +331,7 @@ TEST(Mixer, NullOrEmptyClipsPlayNothing) {
 
 TEST(Mixer, MuteMasterGainAndPause) {
     Mixer mixer;
+    mixer.setFadeFrames(0); // samples as the clip holds them, from the first
     const auto s = mixer.createSource();
     mixer.play(s, rampClip(1000), 1.0f, false);
     mixer.setMasterGain(0.5f);
@@ -342,6 +358,7 @@ TEST(Mixer, MuteMasterGainAndPause) {
 
 TEST(Mixer, OutputIsClampedToUnitRange) {
     Mixer mixer;
+    mixer.setFadeFrames(0); // samples as the clip holds them, from the first
     const auto s = mixer.createSource();
     for (int i = 0; i < 4; ++i)
         mixer.playOneShot(s, constantClip(0.5f, 10), 1.0f);
@@ -355,6 +372,7 @@ TEST(Mixer, OutputIsClampedToUnitRange) {
 
 TEST(Mixer, TheGameThreadReleasesAClipOnlyAfterItsVoiceHasFinished) {
     Mixer mixer;
+    mixer.setFadeFrames(0); // samples as the clip holds them, from the first
     const auto s = mixer.createSource();
     std::weak_ptr<const AudioClip> weak;
     {
@@ -390,6 +408,7 @@ TEST(Mixer, TheGameThreadReleasesAClipOnlyAfterItsVoiceHasFinished) {
 // later block; their clips are then released as if nothing had been held.
 TEST(Mixer, NoticesThatFoundTheRingFullArriveInALaterBlock) {
     Mixer mixer;
+    mixer.setFadeFrames(0); // samples as the clip holds them, from the first
     const auto s = mixer.createSource();
     std::weak_ptr<const AudioClip> sounding;
     {
@@ -415,6 +434,7 @@ TEST(Mixer, NoticesThatFoundTheRingFullArriveInALaterBlock) {
 
 TEST(Mixer, ZeroFramesAndOddBlockSizes) {
     Mixer mixer;
+    mixer.setFadeFrames(0); // samples as the clip holds them, from the first
     const auto s = mixer.createSource();
     mixer.play(s, rampClip(10), 1.0f, false);
     mixer.render(nullptr, 0);
@@ -430,6 +450,7 @@ TEST(Mixer, ZeroFramesAndOddBlockSizes) {
 
 TEST(Mixer, RunsOutOfSourcesGracefully) {
     Mixer mixer;
+    mixer.setFadeFrames(0); // samples as the clip holds them, from the first
     std::vector<Mixer::SourceId> ids;
     for (std::size_t i = 0; i < Mixer::kMaxSources; ++i)
         ids.push_back(mixer.createSource());
@@ -440,6 +461,7 @@ TEST(Mixer, RunsOutOfSourcesGracefully) {
 
 TEST(Mixer, AStopIsNotLostBehindABurstThatFillsTheRing) {
     Mixer mixer;
+    mixer.setFadeFrames(0); // samples as the clip holds them, from the first
     const auto s = mixer.createSource();
     mixer.play(s, constantClip(0.5f, 100), 1.0f, true);
     const auto shot = constantClip(0.001f, 100000);
@@ -459,6 +481,7 @@ TEST(Mixer, AStopIsNotLostBehindABurstThatFillsTheRing) {
 
 TEST(Mixer, WithNobodyPullingCommandsBeyondBothQueuesAreDropped) {
     Mixer mixer;
+    mixer.setFadeFrames(0); // samples as the clip holds them, from the first
     const auto s = mixer.createSource();
     for (std::size_t i = 0; i < Mixer::kCommandCapacity + Mixer::kOverflowCapacity + 10; ++i)
         mixer.stop(s);
@@ -476,6 +499,7 @@ TEST(Mixer, WithNobodyPullingCommandsBeyondBothQueuesAreDropped) {
 // -DTRAINSPIN_SANITIZE=ON (or ThreadSanitizer) to check the hand-over.
 TEST(Mixer, RenderOnAnotherThreadWhileTheGameThreadCommands) {
     Mixer mixer;
+    mixer.setFadeFrames(0); // samples as the clip holds them, from the first
     std::atomic<bool> done{false};
     std::atomic<std::uint64_t> blocks{0};
     std::thread audio([&] {
@@ -584,4 +608,91 @@ TEST(Mixer, AOneShotEndingOnABlockBoundaryEndsThereWhetherRenderedOrAdvanced) {
             }
             EXPECT_FALSE(mixer.isPlaying(s)) << c.clipFrames << (advance ? " advanced" : " rendered");
         }
+}
+
+namespace {
+
+// A sine of `period` frames at amplitude 0.5: its largest step between two samples is
+// 0.5 * 2 * sin(pi / period).
+AudioClipPtr sineClip(std::size_t frames, double period) {
+    std::vector<std::int16_t> s(frames);
+    for (std::size_t i = 0; i < frames; ++i)
+        s[i] = AudioClip::fromFloat(float(0.5 * std::sin(2.0 * M_PI * double(i) / period + 0.5 * M_PI)));
+    return std::make_shared<const AudioClip>("sine", std::move(s), 1);
+}
+
+float largestStep(const std::vector<float>& out, float previous) {
+    float step = 0.0f;
+    for (std::size_t k = 0; k < out.size() / 2; ++k) {
+        step = std::max(step, std::fabs(left(out, k) - previous));
+        previous = left(out, k);
+    }
+    return step;
+}
+
+} // namespace
+
+// A clip that starts at its peak (as the rolling loop starts), restarts while it sounds (the
+// horn played twice 0.125 s apart) or is stopped mid-waveform fades in and out over a few
+// milliseconds: no step between two samples is larger than the sine's own.
+TEST(Mixer, StartsRestartsAndStopsMidWaveformDoNotClick) {
+    const double period = 48000.0 / 440.0;
+    const float own = float(0.5 * 2.0 * std::sin(M_PI / period)) + 1.0f / 32768.0f;
+    const auto sine = sineClip(48000, period);
+    Mixer mixer;
+    const auto s = mixer.createSource();
+    float last = 0.0f;
+    auto block = [&](std::size_t frames) {
+        const auto out = render(mixer, frames);
+        const float step = largestStep(out, last);
+        last = left(out, frames - 1);
+        return step;
+    };
+    mixer.play(s, sine, 1.0f, true); // its first sample is the peak, 0.5
+    EXPECT_LE(block(480), own) << "start";
+    const auto started = render(mixer, 1);
+    EXPECT_NEAR(left(started, 0), 0.5f * std::cos(2.0f * float(M_PI) * 480.0f / float(period)), 1e-4f)
+        << "the fade-in is over after 5 ms";
+    last = left(started, 0);
+    for (int i = 0; i < 3; ++i) {
+        mixer.play(s, sine, 1.0f, true); // cut near a peak, again from the peak
+        EXPECT_LE(block(6000), own) << "restart " << i;
+    }
+    mixer.stop(s);
+    EXPECT_FALSE(mixer.isPlaying(s)) << "stopped at once for the game";
+    EXPECT_LE(block(480), own) << "stop";
+    EXPECT_TRUE(silent(render(mixer, 256))) << "the fade-out has ended";
+
+    // On the sample, as before, without the fades.
+    mixer.setFadeFrames(0);
+    mixer.play(s, sine, 1.0f, true);
+    last = 0.0f;
+    EXPECT_GT(block(64), 0.45f);
+}
+
+// advance() keeps the voices where render() would have them, fades included: a stopped voice
+// fades out over exactly kDefaultFadeFrames in both, and only then gives its clip back.
+TEST(Mixer, FadingVoicesEndAtTheSameFrameInRenderAndAdvance) {
+    const auto clip = constantClip(0.5f, 3000);
+    Mixer a, b;
+    const auto sa = a.createSource(), sb = b.createSource();
+    a.play(sa, clip, 1.0f, false);
+    b.play(sb, clip, 1.0f, false);
+    render(a, 100); // in the middle of the fade-in
+    b.advance(100);
+    a.stop(sa);
+    b.stop(sb);
+    const std::size_t fade = Mixer::kDefaultFadeFrames;
+    for (std::size_t frames : {std::size_t(100), fade - 102, std::size_t(1)}) {
+        render(a, frames);
+        b.advance(frames);
+        a.update();
+        b.update();
+    }
+    EXPECT_EQ(clip.use_count(), 3) << "one frame of the fade-out is left in both";
+    render(a, 1);
+    b.advance(1);
+    a.update();
+    b.update();
+    EXPECT_EQ(clip.use_count(), 1);
 }

@@ -72,3 +72,25 @@ TEST(VorbisDecoder, CommentLengthsPastTheHeaderAreRejectedBeforeDecoding) {
     EXPECT_FALSE(r.clip);
     EXPECT_EQ(r.error, "bad Ogg Vorbis: the comment header's lengths run past its end");
 }
+
+// Set-up headers crafted to break the decoder underneath (data/make_setup_fixtures.py). Before
+// the checks, the first made it allocate 2.2 GB and the second leaked what it had read so far;
+// the sanitizer build runs these cases with its leak checker.
+TEST(VorbisDecoder, CraftedSetupHeadersAreRefusedWithoutAllocatingOrLeaking) {
+    const struct {
+        const char* file;
+        const char* error;
+    } cases[] = {
+        {"setup_huge_codebook.ogg", "unsupported Ogg Vorbis: codebook 0 declares 16777215 entries of 31 "
+                                    "dimensions, more than a clip may need"},
+        {"setup_many_entries.ogg", "unsupported Ogg Vorbis: the stream needs more than 2 MiB to decode"},
+        {"setup_bad_length.ogg", "bad Ogg Vorbis: cannot open the stream (stb_vorbis error 20)"},
+    };
+    for (const auto& c : cases) {
+        const auto bytes = fixture(c.file);
+        ASSERT_FALSE(bytes.empty()) << c.file;
+        const auto r = platform::decodeAudio(bytes, "crafted");
+        EXPECT_FALSE(r.clip) << c.file;
+        EXPECT_EQ(r.error, c.error) << c.file;
+    }
+}
