@@ -56,6 +56,7 @@ int playInPage(platform::World& world, const app::WindowRun& run) {
         }
         if (run.perFrame) run.perFrame(dt);
     };
+    hooks.overlay = run.overlay;
     page.run(std::move(hooks));
 }
 
