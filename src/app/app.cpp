@@ -1,15 +1,9 @@
 #include "app/app.h"
 
-#include "app/audio_capture.h"
-#include "app/input_recorder.h"
-#include "app/input_script.h"
-#include "app/monkey.h"
 #include "app/options.h"
 #include "app/paths.h"
 #include "app/player_controls.h"
 #include "app/run_checks.h"
-#include "app/timeline.h"
-#include "app/trace_output.h"
 #include "localisation/languageManager.h"
 #include "platform/backend/headless/headless_driver.h"
 #include "platform/input/input.h"
@@ -18,6 +12,12 @@
 #include "platform/scene/scene_loader.h"
 #include "platform/settings.h"
 #include "platform/world.h"
+#include "tools/audio_capture.h"
+#include "tools/input_recorder.h"
+#include "tools/input_script.h"
+#include "tools/monkey.h"
+#include "tools/timeline.h"
+#include "tools/trace_output.h"
 
 #include <algorithm>
 #include <chrono>
@@ -29,6 +29,14 @@ namespace app {
 namespace {
 
 namespace fs = std::filesystem;
+using tools::AudioCapture;
+using tools::InputRecorder;
+using tools::InputScript;
+using tools::InputScriptPlayer;
+using tools::Monkey;
+using tools::ScriptError;
+using tools::Timeline;
+using tools::TraceOutput;
 
 constexpr double kHeadlessSeconds = 60;
 // No window could be had (or this build has none) and the player did not ask for a run

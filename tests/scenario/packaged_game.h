@@ -4,10 +4,10 @@
 // trace event as it is written, while the game is in that very state.
 #pragma once
 
-#include "app/input_script.h"
 #include "platform/input/input.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/world.h"
+#include "tools/input_script.h"
 
 #include <nlohmann/json.hpp>
 
@@ -25,7 +25,7 @@ class PackagedGame {
     explicit PackagedGame(const std::string& input, int width = 1920, int height = 1080)
         : PackagedGame(input, Seed{1}, width, height) {}
     PackagedGame(const std::string& input, Seed seed, int width = 1920, int height = 1080)
-        : scope(world), script(app::InputScript::parse(input, "test.input")), player(script, 60) {
+        : scope(world), script(tools::InputScript::parse(input, "test.input")), player(script, 60) {
         world.log().setEcho(nullptr);
         world.trace().setSink([this](const std::string& line) {
             trace.push_back(nlohmann::json::parse(line));
@@ -79,8 +79,8 @@ class PackagedGame {
 
     platform::World world;
     platform::World::Current scope;
-    app::InputScript script;
-    app::InputScriptPlayer player;
+    tools::InputScript script;
+    tools::InputScriptPlayer player;
     std::vector<nlohmann::json> trace;
     std::function<void(const nlohmann::json&)> onEvent;
     bool hasAssets = false;

@@ -1,6 +1,6 @@
-#include "app/input_script.h"
+#include "tools/input_script.h"
 
-#include "app/shown_word.h"
+#include "tools/shown_word.h"
 
 #include "platform/file_bytes.h"
 #include "platform/input/input.h"
@@ -16,7 +16,7 @@
 #include <filesystem>
 #include <tuple>
 
-namespace app {
+namespace tools {
 
 namespace {
 
@@ -429,4 +429,4 @@ void InputScriptPlayer::swipeStep(platform::Input& in, const Pending& p, double 
               p.from});
 }
 
-} // namespace app
+} // namespace tools

@@ -1,6 +1,6 @@
 // Playing an input script into the input model: frames, phases, delta times, and `@Name`
 // resolved through the main camera or a UI rectangle at the event's frame.
-#include "app/input_script.h"
+#include "tools/input_script.h"
 
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
@@ -26,7 +26,7 @@ class ScriptPlayer : public testing::Test {
         world.begin();
     }
     // Feeds and steps one frame; the touches the game saw in it.
-    std::vector<platform::Touch> frame(app::InputScriptPlayer& p) {
+    std::vector<platform::Touch> frame(tools::InputScriptPlayer& p) {
         p.feed(world);
         world.step(1 / 60.0f);
         return world.input().touches();
@@ -36,8 +36,8 @@ class ScriptPlayer : public testing::Test {
 };
 
 TEST_F(ScriptPlayer, SwipeBeginsMovesOncePerFrameAndEndsAFrameLater) {
-    const auto script = app::InputScript::parse("0 swipe 100 100 60 30 0.05", "s.input");
-    app::InputScriptPlayer p(script, 60);
+    const auto script = tools::InputScript::parse("0 swipe 100 100 60 30 0.05", "s.input");
+    tools::InputScriptPlayer p(script, 60);
     struct Expect {
         TouchPhase phase;
         Vec2 pos;
@@ -62,8 +62,8 @@ TEST_F(ScriptPlayer, SwipeBeginsMovesOncePerFrameAndEndsAFrameLater) {
 }
 
 TEST_F(ScriptPlayer, SwipeOfNoLengthStillMovesOnce) {
-    const auto script = app::InputScript::parse("0 swipe 0 0 10 0 0", "s.input");
-    app::InputScriptPlayer p(script, 60);
+    const auto script = tools::InputScript::parse("0 swipe 0 0 10 0 0", "s.input");
+    tools::InputScriptPlayer p(script, 60);
     EXPECT_EQ(frame(p)[0].phase, TouchPhase::Began);
     EXPECT_EQ(frame(p)[0].position, Vec2(10, 0));
     EXPECT_EQ(frame(p)[0].phase, TouchPhase::Ended);
@@ -71,9 +71,9 @@ TEST_F(ScriptPlayer, SwipeOfNoLengthStillMovesOnce) {
 
 TEST_F(ScriptPlayer, EventsApplyInTheFirstFrameAtOrAfterTheirTimeInFileOrder) {
     // At 60 fps frame n ends at (n + 1) / 60 s: 0.5 s is frame 29, 0.51 s frame 30.
-    const auto script = app::InputScript::parse(
+    const auto script = tools::InputScript::parse(
         "0.51 touch-begin 2 5 5\n0.5 touch-begin 1 1 1\n0.5 touch-begin 0 2 2\n", "s.input");
-    app::InputScriptPlayer p(script, 60);
+    tools::InputScriptPlayer p(script, 60);
     for (int i = 0; i < 29; ++i)
         EXPECT_TRUE(frame(p).empty());
     auto t = frame(p);
@@ -88,8 +88,8 @@ TEST_F(ScriptPlayer, EventsApplyInTheFirstFrameAtOrAfterTheirTimeInFileOrder) {
 }
 
 TEST_F(ScriptPlayer, ASwipeOfElevenDaysCostsNothingUpFront) {
-    const auto script = app::InputScript::parse("0 swipe 0 0 1000000 0 1000000", "s.input");
-    app::InputScriptPlayer p(script, 60);
+    const auto script = tools::InputScript::parse("0 swipe 0 0 1000000 0 1000000", "s.input");
+    tools::InputScriptPlayer p(script, 60);
     EXPECT_EQ(frame(p)[0].phase, TouchPhase::Began);
     for (int i = 1; i <= 3; ++i) {
         const auto t = frame(p);
@@ -105,8 +105,8 @@ TEST_F(ScriptPlayer, ManyEventsAtOneTimeApplyInFileOrder) {
     for (int i = 1; i <= kEvents; ++i)
         text += "0.5 mouse-move " + std::to_string(i) + " 0\n";
     text += "0.5 touch-begin 3 7 7\n0.01 touch-begin 2 1 1\n";
-    const auto script = app::InputScript::parse(text, "s.input");
-    app::InputScriptPlayer p(script, 60);
+    const auto script = tools::InputScript::parse(text, "s.input");
+    tools::InputScriptPlayer p(script, 60);
     EXPECT_EQ(frame(p)[0].fingerId, 2);
     for (int i = 1; i < 30; ++i)
         frame(p);
@@ -116,8 +116,8 @@ TEST_F(ScriptPlayer, ManyEventsAtOneTimeApplyInFileOrder) {
 }
 
 TEST_F(ScriptPlayer, TapEndsFiftyMillisecondsLater) {
-    const auto script = app::InputScript::parse("0 tap 10 20", "s.input");
-    app::InputScriptPlayer p(script, 60);
+    const auto script = tools::InputScript::parse("0 tap 10 20", "s.input");
+    tools::InputScriptPlayer p(script, 60);
     EXPECT_EQ(frame(p)[0].phase, TouchPhase::Began);
     EXPECT_TRUE(world.input().getMouseButtonDown(0)); // the primary finger drives the button
     EXPECT_EQ(frame(p)[0].phase, TouchPhase::Stationary);
@@ -128,8 +128,8 @@ TEST_F(ScriptPlayer, TapEndsFiftyMillisecondsLater) {
 
 TEST_F(ScriptPlayer, MouseEvents) {
     const auto script =
-        app::InputScript::parse("0 mouse-move 5 6\n0.02 mouse-down 7 8\n0.04 mouse-up 9 9", "s.input");
-    app::InputScriptPlayer p(script, 60);
+        tools::InputScript::parse("0 mouse-move 5 6\n0.02 mouse-down 7 8\n0.04 mouse-up 9 9", "s.input");
+    tools::InputScriptPlayer p(script, 60);
     frame(p);
     EXPECT_EQ(world.input().mousePosition(), Vec2(5, 6));
     frame(p);
@@ -149,10 +149,10 @@ TEST_F(ScriptPlayer, NamedTargetsThroughTheCameraOrTheirRectangle) {
     rt.pivot = {1, 1};
     rt.size = {100, 50};
     rt.offset = {-20, -10}; // interface pixels; 1080 / 720 = 1.5 screen pixels each
-    const auto script = app::InputScript::parse(
+    const auto script = tools::InputScript::parse(
         "0 touch-begin 0 @wheel+10,-5\n0 touch-begin 1 @button\n0.02 touch-move 0 @wheel", "s.input");
     ASSERT_FALSE(script.checkTargets(world));
-    app::InputScriptPlayer p(script, 60);
+    tools::InputScriptPlayer p(script, 60);
     auto t = frame(p);
     ASSERT_EQ(t.size(), 2u);
     EXPECT_NEAR(t[0].position.x, 970, 1e-3);
@@ -167,7 +167,7 @@ TEST_F(ScriptPlayer, NamedTargetsThroughTheCameraOrTheirRectangle) {
 }
 
 TEST_F(ScriptPlayer, NamesThatTheSceneLacks) {
-    const auto script = app::InputScript::parse("0 tap 1 1\n0 tap @ghost", "s.input");
+    const auto script = tools::InputScript::parse("0 tap 1 1\n0 tap @ghost", "s.input");
     EXPECT_EQ(script.checkTargets(world), "s.input:2: no object named \"ghost\" in the scene");
 }
 
@@ -177,8 +177,8 @@ namespace {
 
 // In the window the frames bring their own times and the input snapshot is already started.
 TEST_F(ScriptPlayer, WindowFramesApplyWhatIsDueByTheirTime) {
-    const auto script = app::InputScript::parse("0.1 touch-begin 0 1 1\n0.3 touch-end 0 1 1", "s.input");
-    app::InputScriptPlayer p(script);
+    const auto script = tools::InputScript::parse("0.1 touch-begin 0 1 1\n0.3 touch-end 0 1 1", "s.input");
+    tools::InputScriptPlayer p(script);
     for (double now : {0.05, 0.099}) {
         world.input().beginFrame(now);
         p.apply(world, now);

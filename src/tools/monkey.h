@@ -16,7 +16,7 @@
 // resident memory no more than a fixed amount above what it was after ten minutes of game time.
 #pragma once
 
-#include "app/input_script.h"
+#include "tools/input_script.h"
 
 #include <cstdint>
 #include <optional>
@@ -30,7 +30,7 @@ class GameObject;
 class GameObject;
 } // namespace platform
 
-namespace app {
+namespace tools {
 
 struct MonkeyLimits {
     std::size_t routines = 256;
@@ -100,4 +100,4 @@ class Monkey {
     std::vector<std::pair<double, long>> memoryAt_; // (game seconds, kB) each simulated hour
 };
 
-} // namespace app
+} // namespace tools

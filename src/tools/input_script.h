@@ -45,7 +45,7 @@ class GameObject;
 class Input;
 } // namespace platform
 
-namespace app {
+namespace tools {
 
 // "FILE:LINE: message".
 struct ScriptError : std::runtime_error {
@@ -181,4 +181,4 @@ class InputScriptPlayer {
 // rectangle, else its position seen by the main camera; none without a camera.
 std::optional<platform::Vec2> screenPositionOf(platform::World& world, const platform::GameObject& object);
 
-} // namespace app
+} // namespace tools

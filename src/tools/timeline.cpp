@@ -1,4 +1,4 @@
-#include "app/timeline.h"
+#include "tools/timeline.h"
 
 #include <nlohmann/json.hpp>
 
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <sstream>
 
-namespace app {
+namespace tools {
 
 namespace {
 
@@ -294,4 +294,4 @@ bool Timeline::close(double endTime) {
     return written && closed;
 }
 
-} // namespace app
+} // namespace tools

@@ -1,6 +1,6 @@
 // The timeline picture: lanes in their order, bars over their durations (cut by a stop of every
 // tween, ended by the next clip of a looping one), routines from start to end, and marks.
-#include "app/timeline.h"
+#include "tools/timeline.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ TEST(Timeline, DrawsBarsOverTheirDurations) {
         R"({"t":3.5,"frame":210,"type":"flag","name":"spinning","value":false})",
         R"({"t":3.5,"frame":210,"type":"anim-event","object":"handleft_pivot","clip":"handleft_startPointing","method":"cf_idel","found":false})",
     };
-    const std::string svg = app::Timeline::draw(trace, 10);
+    const std::string svg = tools::Timeline::draw(trace, 10);
     const double perSecond = 14;
     EXPECT_EQ(barWidth(svg, "rotate \u2192 determineRotation"), 1 * perSecond); // cut at 2 s
     EXPECT_EQ(barWidth(svg, "move"), 1 * perSecond);
@@ -48,12 +48,12 @@ TEST(Timeline, DrawsBarsOverTheirDurations) {
                                                "handleft_pivot", "soundHandler #4"}));
     EXPECT_NE(svg.find("<title>spinning=false 3.5 s</title>"), std::string::npos);
     EXPECT_NE(svg.find("fill=\"#e74c3c\"><title>cf_idel 3.5 s</title>"), std::string::npos); // unanswered
-    EXPECT_EQ(app::Timeline::draw(trace, 10), svg); // the same trace, the same picture
+    EXPECT_EQ(tools::Timeline::draw(trace, 10), svg); // the same trace, the same picture
 }
 
 TEST(Timeline, TextIsEscaped) {
     const std::string svg =
-        app::Timeline::draw({R"({"t":0.5,"frame":30,"type":"log","text":"a <b> & \"c\""})"}, 1);
+        tools::Timeline::draw({R"({"t":0.5,"frame":30,"type":"log","text":"a <b> & \"c\""})"}, 1);
     EXPECT_NE(svg.find("a &lt;b&gt; &amp; &quot;c&quot;"), std::string::npos);
     EXPECT_EQ(svg.find("<b>"), std::string::npos);
 }

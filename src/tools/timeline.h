@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-namespace app {
+namespace tools {
 
 class Timeline {
   public:
@@ -45,4 +45,4 @@ class Timeline {
     std::vector<std::string> lines_;
 };
 
-} // namespace app
+} // namespace tools
