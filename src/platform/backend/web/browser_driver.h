@@ -91,8 +91,12 @@ class BrowserDriver : private FrameBackend {
     static int onVisibility(int type, const void* event, void* self);
     static int onContextLost(int type, const void* reserved, void* self);
     static int onContextRestored(int type, const void* reserved, void* self);
-    // An event for the input model, fed in the next frame once its input has begun.
-    void later(std::function<void(Input&)> event) { waiting_.push_back(std::move(event)); }
+    // An event for the input model, fed in the next frame once its input has begun; past
+    // kMaxWaiting (frames that stay away long) further ones are dropped, as the input model does.
+    void later(std::function<void(Input&)> event) {
+        if (waiting_.size() < kMaxWaiting) waiting_.push_back(std::move(event));
+    }
+    static constexpr std::size_t kMaxWaiting = 4096;
     void fitCanvas();
     void setHidden(bool hidden);
     void setLost(bool lost);
