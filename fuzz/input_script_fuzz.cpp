@@ -1,6 +1,6 @@
 // Input scripts: any text parses or stops with a FILE:LINE: error; a script that parses plays
 // for a few seconds into a small world (a camera, an object to aim at) without a crash.
-#include "app/input_script.h"
+#include "tools/input_script.h"
 
 #include "platform/log.h"
 #include "platform/render/camera.h"
@@ -9,11 +9,11 @@
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    app::InputScript script;
+    tools::InputScript script;
     try {
-        script = app::InputScript::parse(std::string_view(reinterpret_cast<const char*>(data), size),
-                                         "fuzz.input");
-    } catch (const app::ScriptError&) {
+        script = tools::InputScript::parse(std::string_view(reinterpret_cast<const char*>(data), size),
+                                           "fuzz.input");
+    } catch (const tools::ScriptError&) {
         return 0;
     }
     platform::World world;
@@ -26,13 +26,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     world.createObject("a").transform().setPosition({1, 2, 0});
     world.begin();
     if (script.checkTargets(world)) return 0;
-    app::InputScriptPlayer player(script, 60);
+    tools::InputScriptPlayer player(script, 60);
     try {
         for (int frame = 0; frame < 300 && !player.finished(); ++frame) {
             player.feed(world);
             world.step(1 / 60.0f);
         }
-    } catch (const app::ScriptError&) {
+    } catch (const tools::ScriptError&) {
     }
     return 0;
 }

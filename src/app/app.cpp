@@ -1,14 +1,9 @@
 #include "app/app.h"
 
-#include "app/audio_capture.h"
-#include "app/input_recorder.h"
-#include "app/input_script.h"
-#include "app/monkey.h"
 #include "app/options.h"
 #include "app/paths.h"
+#include "app/player_controls.h"
 #include "app/run_checks.h"
-#include "app/timeline.h"
-#include "app/trace_output.h"
 #include "localisation/languageManager.h"
 #include "platform/backend/headless/headless_driver.h"
 #include "platform/input/input.h"
@@ -17,6 +12,12 @@
 #include "platform/scene/scene_loader.h"
 #include "platform/settings.h"
 #include "platform/world.h"
+#include "tools/audio_capture.h"
+#include "tools/input_recorder.h"
+#include "tools/input_script.h"
+#include "tools/monkey.h"
+#include "tools/timeline.h"
+#include "tools/trace_output.h"
 
 #include <algorithm>
 #include <chrono>
@@ -28,6 +29,14 @@ namespace app {
 namespace {
 
 namespace fs = std::filesystem;
+using tools::AudioCapture;
+using tools::InputRecorder;
+using tools::InputScript;
+using tools::InputScriptPlayer;
+using tools::Monkey;
+using tools::ScriptError;
+using tools::Timeline;
+using tools::TraceOutput;
 
 constexpr double kHeadlessSeconds = 60;
 // No window could be had (or this build has none) and the player did not ask for a run
@@ -52,19 +61,15 @@ std::string noAssetsMessage(const std::vector<fs::path>& lookedIn) {
     return text + " (give --assets DIR, or set TRAINSPIN_ASSETS)";
 }
 
-// The frame's scripted input, the same for the window and headless. (The world's frame clicks
-// the interface buttons.)
+// The frame's scripted input, the same for the window and headless: the events due by the
+// frame's end. (The world's frame clicks the interface buttons.)
 struct FrameInput {
     platform::World& world;
     InputScriptPlayer* player;
-    int fps;
 
-    // Headless: starts the frame in the input model, at (n + 1) / fps seconds.
-    void headless() {
-        if (player)
-            player->feed(world);
-        else
-            world.input().beginFrame(static_cast<double>(world.time().frameCount + 1) / fps);
+    // Headless, at the fixed clock's `now`.
+    void headless(double now) {
+        if (player) player->apply(world, now);
     }
     // In the window, whose events are already in.
     void window(float dt) {
@@ -104,18 +109,6 @@ class Shots {
 };
 
 struct MonkeyFailed {};
-
-// A recording plays with the frame lengths of the session, not the fixed step.
-void playRecording(platform::World& world, InputScriptPlayer& player, std::optional<double> until,
-                   const std::function<void()>& afterFrame) {
-    while (!(until && world.time().time + 1e-9 >= *until))
-        if (const auto dt = player.playRecordedFrame(world)) {
-            world.step(*dt);
-            afterFrame();
-        } else {
-            break;
-        }
-}
 
 } // namespace
 
@@ -192,7 +185,7 @@ int run(const std::vector<std::string>& args, const fs::path& executable, const 
     std::optional<InputScriptPlayer> player;
     AudioCapture audio(world.mixer(), o.fps);
     std::optional<Shots> shots;
-    FrameInput frameInput{world, nullptr, o.fps};
+    FrameInput frameInput{world, nullptr};
 
     // The scene and what it takes to play it; an exit status when it cannot be played. In the
     // window this may run on another thread while the window opens.
@@ -238,10 +231,10 @@ int run(const std::vector<std::string>& args, const fs::path& executable, const 
 
         if (!o.audioOut.empty() && !audio.open(o.audioOut)) return fail("--audio-out: " + audio.error());
 
-        // The frame-rate readout is off for children; the scene tags it "Diagnostics".
+        // The frame-rate readout is off for children.
         if (o.showFps)
             for (const auto& obj : world.objects())
-                if (obj->tag() == "Diagnostics") obj->setActive(true);
+                if (obj->tag() == kDiagnosticsTag) obj->setActive(true);
 
         world.begin();
         return std::nullopt;
@@ -264,9 +257,14 @@ int run(const std::vector<std::string>& args, const fs::path& executable, const 
             std::string error;
             if (!o.record.empty() && !recorder.open(o.record, error)) return fail(error);
             if (!o.record.empty()) recorder.attach(world, seed);
+            PlayerControls controls(world);
             w.perFrame = [&](float dt) {
+                controls.frame();
                 frameInput.window(dt);
                 if (!o.record.empty()) recorder.endFrame(dt);
+            };
+            w.overlay = [&](platform::DrawList& list, int width, int height) {
+                controls.overlay(list, width, height);
             };
             if (loadWhileOpening)
                 w.load = [&] {
@@ -288,24 +286,30 @@ int run(const std::vector<std::string>& args, const fs::path& executable, const 
             if (!o.screen) world.input().setScreenSize(1920, 1080);
             shots.emplace(o.shots, backends, world.input());
             platform::HeadlessDriver driver(world, {.fps = o.fps});
-            driver.setBeforeFrame([&] {
-                if (monkey) monkey->beforeFrame(world, *player);
-                frameInput.headless();
-            });
+            driver.setSound([&] { audio.frame(); });
             std::optional<std::string> broken;
             driver.setAfterFrame([&] {
-                audio.frame();
                 shots->afterFrame(world);
                 if (monkey && !broken && (broken = monkey->check(world))) throw MonkeyFailed{};
             });
             try {
-                if (script && script->recording())
-                    playRecording(world, *player, o.until, [&] {
-                        audio.frame();
-                        shots->afterFrame(world);
+                if (script && script->recording()) {
+                    // A recording plays with the frame times and lengths of the session.
+                    driver.setBeforeFrame([&](double) { player->applyRecordedFrame(world); });
+                    driver.runClock(
+                        [&]() -> std::optional<platform::HeadlessDriver::Tick> {
+                            if (const auto f = player->nextRecordedFrame(world))
+                                return {{f->time, f->seconds}};
+                            return std::nullopt;
+                        },
+                        o.until);
+                } else {
+                    driver.setBeforeFrame([&](double now) {
+                        if (monkey) monkey->beforeFrame(world, *player);
+                        frameInput.headless(now);
                     });
-                else
                     driver.runUntil(o.until.value_or(kHeadlessSeconds));
+                }
             } catch (const MonkeyFailed&) {
             }
             status = shots->failed() ? 2 : 0;

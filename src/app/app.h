@@ -17,7 +17,8 @@
 
 namespace platform {
 class World;
-}
+struct DrawList;
+} // namespace platform
 
 namespace app {
 
@@ -36,6 +37,8 @@ struct WindowRun {
     std::optional<std::pair<int, int>> size; // pixels
     bool fullscreen = false;
     std::function<void(float dt)> perFrame; // after the frame's events are in, before world.step
+    // Draws over the picture (the mute icon), after the scene's draw list is built.
+    std::function<void(platform::DrawList& list, int width, int height)> overlay;
     // Fills the world (the scene's load and what follows it), where the backend loads while
     // its window opens (Backends::loadsWhileOpening): called once before the backend first
     // touches the world, maybe on another thread, while nothing else touches it. False: the

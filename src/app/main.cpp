@@ -19,6 +19,8 @@ int playInWindow(platform::World& world, const app::WindowRun& run) {
         options.height = run.size->second;
     }
     options.fullscreen = run.fullscreen;
+    options.title = "Trainspin";
+    if (auto icon = world.assets().resolve("icon/trainspin", {".png"})) options.icon = *icon;
     platform::sdl::DesktopDriver desktop(world, options);
     std::string why;
     const bool opened = desktop.open(&why, run.load);
@@ -27,7 +29,7 @@ int playInWindow(platform::World& world, const app::WindowRun& run) {
         std::fprintf(stderr, "trainspin: no window: %s\n", why.c_str());
         return app::Backends::kNoWindow;
     }
-    const platform::sdl::DesktopDriver::Hooks hooks{.beforeStep = run.perFrame, .afterFrame = {}};
+    const platform::FrameHooks hooks{.beforeStep = run.perFrame, .overlay = run.overlay, .afterFrame = {}};
     while (desktop.frame(hooks))
         if (run.until && world.time().time + 1e-9 >= *run.until) break;
     desktop.shutdown();

@@ -1,8 +1,8 @@
 #include "app/options.h"
 
-#include "app/input_script.h"
-#include "app/shown_word.h"
 #include "platform/real_number.h"
+#include "tools/input_script.h"
+#include "tools/shown_word.h"
 
 #include <charconv>
 #include <cmath>
@@ -25,6 +25,8 @@ bool sameFile(const std::string& a, const std::string& b) {
 
 namespace {
 
+using tools::shownWord;
+
 bool wholeNumber(const std::string& s, long long& out) {
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return !s.empty() && ec == std::errc() && end == s.data() + s.size();
@@ -32,7 +34,8 @@ bool wholeNumber(const std::string& s, long long& out) {
 
 // A number of seconds or so: finite and no larger than an input script's numbers may be.
 bool realNumber(const std::string& s, double& out) {
-    return platform::parseReal(s, out) && std::isfinite(out) && std::fabs(out) <= InputScript::kMaxNumber;
+    return platform::parseReal(s, out) && std::isfinite(out) &&
+           std::fabs(out) <= tools::InputScript::kMaxNumber;
 }
 
 // A language code as ISO 639-1 ("fr") or a locale name ("fr_FR.UTF-8").

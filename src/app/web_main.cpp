@@ -3,7 +3,7 @@
 // the query's options (?trace=1, ?seed=N, ?input=FILE) as command-line words.
 #include "app/app.h"
 
-#include "app/input_script.h"
+#include "tools/input_script.h"
 
 #include "audio/soundHandlerConductor.h"
 #include "localisation/languageManager.h"
@@ -56,6 +56,7 @@ int playInPage(platform::World& world, const app::WindowRun& run) {
         }
         if (run.perFrame) run.perFrame(dt);
     };
+    hooks.overlay = run.overlay;
     page.run(std::move(hooks));
 }
 
@@ -70,7 +71,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* trainspin_where(const char* name) {
     platform::World* world = platform::World::current();
     const platform::GameObject* object = world && name ? world->findAny(name) : nullptr;
     if (!object) return answer.c_str();
-    if (auto at = app::screenPositionOf(*world, *object)) {
+    if (auto at = tools::screenPositionOf(*world, *object)) {
         const platform::Input& input = world->input();
         const double ratio = platform::web::BrowserDriver::pixelRatio();
         answer = std::to_string(at->x / ratio) + "," + std::to_string((input.screenHeight() - at->y) / ratio);
@@ -84,7 +85,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* trainspin_where(const char* name) {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* trainspin_error_message(const void* thrown,
                                                                     const std::type_info* type) {
     if (!thrown || !type) return "";
-    if (*type == typeid(app::ScriptError)) return static_cast<const app::ScriptError*>(thrown)->what();
+    if (*type == typeid(tools::ScriptError)) return static_cast<const tools::ScriptError*>(thrown)->what();
     if (*type == typeid(platform::SceneError))
         return static_cast<const platform::SceneError*>(thrown)->what();
     return "";

@@ -4,8 +4,10 @@
 // tweens, physics, input, animation players and the audio mixer, the game clock, the seeded
 // random source, the log, the trace and the persisted settings.
 //
-// One frame (World::step), in this order:
-//   1. the backend has filled this frame's input snapshot
+// The world's step (World::step), in this order; it is step 6 of the frame that every backend
+// plays (frame.h: away, input begins, events, frame length, the app's work, the step, sound,
+// picture, the app's work after):
+//   1. the frame has filled this frame's input snapshot (frame.h, steps 2, 3 and 5)
 //   2. time advances: deltaTime (scaled), game clock, frame count
 //   3. fixed steps of 0.02 s while they fit: fixedUpdate, rigid bodies, trigger entries
 //   4. start() of components that have not had it yet
@@ -16,7 +18,7 @@
 //   6. named calls that are due, then step routines whose wait is over, in start order
 //   7. tweens advance; their update and completion calls run by name
 //   8. animation players advance; their events run by name
-// Drawing and audio happen outside, in the backend.
+// Sound and the picture follow in the frame (frame.h, steps 7 and 8).
 //
 //   World world;
 //   World::Current scope(world);          // the few static game operations find it here

@@ -4,10 +4,10 @@
 // event as it is written, while the game is in that very state.
 #pragma once
 
-#include "app/input_script.h"
 #include "platform/input/input.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/world.h"
+#include "tools/input_script.h"
 
 #include <nlohmann/json.hpp>
 
@@ -29,7 +29,7 @@ class PackagedGame {
         : PackagedGame(input, Seed{1}, width, height) {}
     PackagedGame(const std::string& input, Fps rate) : PackagedGame(input, Seed{1}, 1920, 1080, rate) {}
     PackagedGame(const std::string& input, Seed seed, int width = 1920, int height = 1080, Fps rate = {60})
-        : fps(rate.value), scope(world), script(app::InputScript::parse(input, "test.input")),
+        : fps(rate.value), scope(world), script(tools::InputScript::parse(input, "test.input")),
           player(script, rate.value) {
         world.log().setEcho(nullptr);
         world.trace().setSink([this](const std::string& line) {
@@ -85,8 +85,8 @@ class PackagedGame {
     int fps;
     platform::World world;
     platform::World::Current scope;
-    app::InputScript script;
-    app::InputScriptPlayer player;
+    tools::InputScript script;
+    tools::InputScriptPlayer player;
     std::vector<nlohmann::json> trace;
     std::function<void(const nlohmann::json&)> onEvent;
     bool hasAssets = false;

@@ -170,7 +170,7 @@ TEST(ScreenShapeHeadless, TheFlagIsSmallerThanTheStartButtonAndStillAFingerWide)
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         PackagedGame game("", w, h);
         game.runUntil(0.5);
-        const auto flag = app::screenSizeOf(game.world, *game.world.find("LanguageButton"));
+        const auto flag = tools::screenSizeOf(game.world, *game.world.find("LanguageButton"));
         ASSERT_TRUE(flag);
         Box start;
         addPicture(game, "button_start_inside", start);

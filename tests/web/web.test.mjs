@@ -1,7 +1,7 @@
 // The browser build in headless Chromium, driven with the DevTools protocol's touch input, as
 // a child on a tablet would: the start screen, the welcome, the flag and its memory, a lost
-// WebGL context, a browser with only WebGL 1, a hidden page, and a second visit without
-// network.
+// WebGL context, a browser with only WebGL 1, a hidden page, the mute key, and a second visit
+// without network.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { statSync } from 'node:fs';
@@ -54,6 +54,20 @@ test('the flag cycles the language and the choice is still there after a reload'
   assert.equal(changed.value, 1, 'English is followed by Swedish');
   assert.ok(voices.some((u) => /\/audio\/SWE\//.test(u)), 'the Swedish voice lines are fetched: ' + voices.slice(0, 3));
   assert.ok(!voices.some((u) => /\/audio\/(ENG|FIN|FRA|POL|DNK|NOR)\//.test(u)), 'no other language is fetched');
+  await page.close();
+});
+
+test('M mutes and the page remembers it, as the desktop does', async () => {
+  const { page, log } = await openPage(context);
+  await page.goto(server.url + '?trace=1');
+  await waitForStart(page);
+  await page.keyboard.press('m');
+  await waitForTrace(log, (t) => t.type === 'setting' && t.key === 'sound.muted' && t.value === 1);
+  await page.waitForFunction(() => (localStorage.getItem('trainspin.settings') || '').includes('sound.muted=1'),
+    null, { timeout: 5000 });
+  await page.keyboard.press('m');
+  await waitForTrace(log, (t) => t.type === 'setting' && t.key === 'sound.muted' && t.value === 0);
+  assert.deepEqual(log.errors, []);
   await page.close();
 });
 

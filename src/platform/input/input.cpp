@@ -42,10 +42,16 @@ float Input::getAxis(std::string_view name) const {
     return 0;
 }
 
+bool Input::getKeyDown(Key key) const {
+    const auto k = static_cast<size_t>(key);
+    return k < keysDown_.size() && keysDown_[k];
+}
+
 void Input::beginFrame(double now) {
     if (observer_) observer_({.kind = Fed::BeginFrame, .time = now});
     for (Button& b : buttons_)
         b.down = b.up = false;
+    keysDown_.fill(false);
     pointerMotion_ = {0, 0};
 
     std::erase_if(fingers_, [](const Finger& f) {
@@ -114,6 +120,11 @@ void Input::setSafeInsets(const Vec4& insets) {
     };
     safeInsets_ = {edge(insets.x, screenWidth_), edge(insets.y, screenHeight_), edge(insets.z, screenWidth_),
                    edge(insets.w, screenHeight_)};
+}
+
+void Input::keyDown(Key key) {
+    const auto k = static_cast<size_t>(key);
+    if (k < keysDown_.size()) keysDown_[k] = true;
 }
 
 void Input::apply(const Event& e) {

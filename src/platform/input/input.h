@@ -1,4 +1,5 @@
-// This frame's input: touches, the pointer, the pointer buttons, the mouse axes and the screen size.
+// This frame's input: touches, the pointer, the pointer buttons, the mouse axes, the keys pressed
+// and the screen size.
 //
 // The game reads input only through this model; a backend (or an input script) fills it. Each
 // frame the feeder calls beginFrame(now) first, then reports what happened since the last frame,
@@ -46,6 +47,9 @@
 // - Axes "Mouse X" and "Mouse Y": pointer movement since the previous frame in pixels times
 //   kMouseAxisScale (0.1), from mouse moves and moves of finger 0. The jump of the pointer to
 //   where finger 0 comes down is not movement. Any other axis name reads 0.
+// - Keys: getKeyDown is true in the frame a key went down (a held key's repeats are not presses).
+//   Keys are the player's controls of the program (the app binds them), not the game's input: they
+//   are not reported to the observer, so a recorded session holds none.
 // - The screen size is at least 1 x 1; smaller sizes given to setScreenSize are raised to 1.
 #pragma once
 
@@ -59,6 +63,17 @@
 namespace platform {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+// The keys a backend reports: letters, digits, function keys and a few others.
+enum class Key {
+    // clang-format off
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    Escape, Space, Enter, Tab, Backspace,
+    Count
+    // clang-format on
+};
 
 struct Touch {
     int fingerId = -1;
@@ -95,6 +110,7 @@ class Input {
     bool getMouseButton(int button) const;
     bool getMouseButtonUp(int button) const;
     float getAxis(std::string_view name) const;
+    bool getKeyDown(Key key) const;
 
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }
@@ -116,6 +132,7 @@ class Input {
     // A mouse button went down or up with the pointer at `pos` (a move to `pos` first).
     void mouseButton(bool down, Vec2 pos, int button = 0);
     void setScreenSize(int width, int height);
+    void keyDown(Key key);
 
     // --- recording ---------------------------------------------------------------------------
     // Every feeding call above, with its arguments as given, before it takes effect: what a
@@ -174,6 +191,7 @@ class Input {
     std::vector<Touch> touches_; // this frame's view of fingers_
     std::vector<Event> waiting_;
     std::array<Button, 3> buttons_{};
+    std::array<bool, static_cast<size_t>(Key::Count)> keysDown_{}; // edges this frame
     Vec2 pointer_{0, 0};
     Vec2 pointerMotion_{0, 0};
     double lastTapEnd_ = -1e9;

@@ -192,6 +192,14 @@ GlRenderer::~GlRenderer() {
     glDeleteProgram(plain_.id);
 }
 
+void GlRenderer::loadFontWhenShown(const DrawList& list, World& world) {
+    if (fontAsked_ || std::none_of(list.ui.begin(), list.ui.end(),
+                                   [](const UIDraw& d) { return d.kind == UIDraw::Kind::Text; }))
+        return;
+    setFont(loadGameFont(world));
+    fontAsked_ = true;
+}
+
 void GlRenderer::abandonContext() {
     general_ = {};
     plain_ = {};

@@ -68,6 +68,9 @@ class GlRenderer {
     // mean something else now) and nothing more is drawn. A new renderer takes over.
     void abandonContext();
     void setFont(std::shared_ptr<const Font> font) { font_ = std::move(font); }
+    // The game's font (loadGameFont), baked the first time a list shows a label rather than at
+    // the start; once, found or not.
+    void loadFontWhenShown(const DrawList& list, World& world);
     const TextureLimits& limits() const { return limits_; }
     // A texture made ready for upload ahead, on another thread (prepareTexture with these
     // limits), for the next frame to upload as it first draws it; what that frame does not
@@ -150,6 +153,7 @@ class GlRenderer {
     std::uint64_t id_;
     std::shared_ptr<Trash> trash_;
     std::shared_ptr<const Font> font_;
+    bool fontAsked_ = false;
     std::shared_ptr<Texture> white_, dot_;
     TextureLimits limits_;
     Program general_; // texture x vertex colour x colour

@@ -7,12 +7,12 @@
 namespace platform {
 
 HeadlessDriver::HeadlessDriver(World& world, Options options)
-    : world_(world), step_(1.0f / static_cast<float>(std::clamp(options.fps, 1, 10000))) {}
+    : world_(world), fps_(std::clamp(options.fps, 1, 10000)), step_(1.0f / static_cast<float>(fps_)),
+      frame_(world) {}
 
-void HeadlessDriver::frame() {
-    if (before_) before_();
-    world_.step(step_);
-    if (after_) after_();
+bool HeadlessDriver::pullSound(float) {
+    if (sound_) sound_();
+    return true; // a headless mixer is pulled by the sound device alone, or not at all
 }
 
 void HeadlessDriver::runUntil(double seconds) {
@@ -23,8 +23,20 @@ void HeadlessDriver::runUntil(double seconds) {
 }
 
 void HeadlessDriver::runFrames(long frames) {
-    for (long i = 0; i < frames; ++i)
-        frame();
+    for (long i = 0; i < frames; ++i) {
+        tick_ = {static_cast<double>(world_.time().frameCount + 1) / fps_, step_};
+        frame_.run(*this, hooks_);
+    }
+}
+
+void HeadlessDriver::runClock(const std::function<std::optional<Tick>()>& clock,
+                              std::optional<double> until) {
+    while (!(until && world_.time().time + 1e-9 >= *until)) {
+        const auto tick = clock();
+        if (!tick) return;
+        tick_ = *tick;
+        frame_.run(*this, hooks_);
+    }
 }
 
 } // namespace platform

@@ -91,11 +91,6 @@ std::vector<PictureToPrepare> picturesToPrepare(const DrawList& list, float widt
 // What the pictures prepared ahead for objects off screen may hold at most, in bytes.
 constexpr std::size_t kOfferedBudget = std::size_t(24) << 20;
 
-bool showsText(const DrawList& list) {
-    return std::any_of(list.ui.begin(), list.ui.end(),
-                       [](const UIDraw& d) { return d.kind == UIDraw::Kind::Text; });
-}
-
 // Seconds since the process started (Linux), or a negative value when it cannot be told.
 double processAge() {
     std::ifstream in("/proc/self/stat");
@@ -116,7 +111,8 @@ double processAge() {
 
 } // namespace
 
-DesktopDriver::DesktopDriver(World& world, DesktopOptions options) : world_(world), options_(options) {}
+DesktopDriver::DesktopDriver(World& world, DesktopOptions options)
+    : world_(world), options_(std::move(options)), frame_(world) {}
 
 DesktopDriver::~DesktopDriver() {
     if (soundOpening_.joinable()) soundOpening_.join();
@@ -130,104 +126,120 @@ DesktopDriver::~DesktopDriver() {
     if (sdlVideo_) sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+// The first frame's pictures, decoded and made ready for the GPU (premultiplied, their mip
+// levels) while the window comes up. The limits are the common ones; a GPU with others
+// prepares them again.
+struct DesktopDriver::FirstPictures {
+    const gles::TextureLimits expected{.npot = true, .maxSize = Texture::kMaxSide, .bgra = true};
+    std::vector<PictureToPrepare> wanted;
+    std::vector<gles::PreparedTexture> prepared;
+    std::exception_ptr thrown; // thrown again on this side of the join
+};
+
 bool DesktopDriver::open(std::string* reason, const std::function<bool()>& load) {
     if (window_) return true;
+    restoreWindowSize();
+    FirstPictures first;
+    std::string why;
+    const bool opened = openWhileLoading(load, first, why);
+    if (first.thrown) std::rethrow_exception(first.thrown);
+    if (!loaded_) why = "the world did not load";
+    if (!loaded_ || !opened) {
+        if (reason) *reason = std::move(why);
+        return false;
+    }
+    handOverFirstPictures(first);
+    setWindowIcon();
+    startInput();
+    preparer_ = std::make_unique<PicturePreparer>();
+    return true;
+}
+
+void DesktopDriver::restoreWindowSize() {
     Settings& s = world_.settings();
     windowedWidth_ =
         options_.width > 0 ? options_.width : saneSide(s.getInt("window.width", 0), kDefaultWidth);
     windowedHeight_ =
         options_.height > 0 ? options_.height : saneSide(s.getInt("window.height", 0), kDefaultHeight);
-    muted_ = s.getInt("sound.muted", 0) != 0;
+}
 
-    // The scene loads, and then the first frame's pictures decode and are made ready for the
-    // GPU (premultiplied, their mip levels), on other threads while this one brings up the
-    // window, the GL context and the renderer's shaders, which takes about as long. Until the
-    // join this thread touches nothing of the world. The limits are the common ones; a GPU
-    // with others prepares them again.
-    const gles::TextureLimits expected{.npot = true, .maxSize = Texture::kMaxSide, .bgra = true};
-    std::vector<PictureToPrepare> firstPictures;
-    std::vector<gles::PreparedTexture> prepared;
-    std::exception_ptr thrown;
-    // The decoding threads yield to this one, which has the window to bring up meanwhile; the
-    // scene loads first at the usual priority.
-    auto prepare = [&](bool ownThread) {
-        try {
-            loaded_ = !load || load();
-            if (!loaded_) return;
-            buildDrawList(world_, mainView(world_, {float(windowedWidth_), float(windowedHeight_)}), list_);
-            firstPictures = picturesToPrepare(list_, float(windowedWidth_), float(windowedHeight_), expected);
-            prepared.resize(firstPictures.size());
-            // Several threads, this one among them, each taking the next picture not yet taken.
-            std::atomic<size_t> nextPicture{0};
-            auto decode = [&] {
-                for (size_t k; (k = nextPicture.fetch_add(1)) < firstPictures.size();) {
-                    const Texture& t = *firstPictures[k].texture;
-                    t.prefetchPixels(); // quietly: a picture that fails is reported when drawn
-                    if (t.decoded())
-                        gles::prepareTexture(t, expected, prepared[k], firstPictures[k].finest,
-                                             firstPictures[k].mipmaps);
-                }
-            };
-            std::vector<std::jthread> decoding;
-            const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
-            for (size_t i = 1; i < std::min(threads, firstPictures.size()); ++i) {
-                try {
-                    decoding.emplace_back([&] {
-                        runAtBackgroundPriority();
-                        decode();
-                    });
-                } catch (const std::system_error&) {
-                    break; // no more threads: the ones running take the rest
-                }
+// The scene loads, and then the first frame's pictures are prepared, on other threads while
+// this one brings up the window, the GL context and the renderer's shaders, which takes about as
+// long. Until the join this thread touches nothing of the world.
+bool DesktopDriver::openWhileLoading(const std::function<bool()>& load, FirstPictures& first,
+                                     std::string& why) {
+    std::jthread preparing;
+    try {
+        preparing = std::jthread([&] { prepareFirstPictures(load, first, true); });
+    } catch (const std::system_error&) {
+        prepareFirstPictures(load, first, false); // no thread to be had: all of it here, before the window
+    }
+    return openWindow(why);
+} // joined: the world is this thread's again
+
+// The decoding threads yield to the one that brings up the window; the scene loads first at
+// the usual priority.
+void DesktopDriver::prepareFirstPictures(const std::function<bool()>& load, FirstPictures& first,
+                                         bool ownThread) {
+    try {
+        loaded_ = !load || load();
+        if (!loaded_) return;
+        Frame::picture(world_, windowedWidth_, windowedHeight_, firstList_);
+        first.wanted =
+            picturesToPrepare(firstList_, float(windowedWidth_), float(windowedHeight_), first.expected);
+        first.prepared.resize(first.wanted.size());
+        // Several threads, this one among them, each taking the next picture not yet taken.
+        std::atomic<size_t> nextPicture{0};
+        auto decode = [&] {
+            for (size_t k; (k = nextPicture.fetch_add(1)) < first.wanted.size();) {
+                const Texture& t = *first.wanted[k].texture;
+                t.prefetchPixels(); // quietly: a picture that fails is reported when drawn
+                if (t.decoded())
+                    gles::prepareTexture(t, first.expected, first.prepared[k], first.wanted[k].finest,
+                                         first.wanted[k].mipmaps);
             }
-            if (ownThread) runAtBackgroundPriority();
-            decode();
-        } catch (...) {
-            thrown = std::current_exception(); // thrown again on this side of the join
+        };
+        std::vector<std::jthread> decoding;
+        const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+        for (size_t i = 1; i < std::min(threads, first.wanted.size()); ++i) {
+            try {
+                decoding.emplace_back([&] {
+                    runAtBackgroundPriority();
+                    decode();
+                });
+            } catch (const std::system_error&) {
+                break; // no more threads: the ones running take the rest
+            }
         }
-    };
-    std::string why;
-    bool opened = false;
-    {
-        std::jthread preparing;
-        try {
-            preparing = std::jthread(prepare, true);
-        } catch (const std::system_error&) {
-            prepare(false); // no thread to be had: all of it here, before the window
-        }
-        opened = openWindow(why);
-    } // joined: the world is this thread's again
-    if (thrown) std::rethrow_exception(thrown);
-    if (!loaded_) {
-        if (reason) *reason = "the world did not load";
-        return false;
+        if (ownThread) runAtBackgroundPriority();
+        decode();
+    } catch (...) {
+        first.thrown = std::current_exception();
     }
-    if (!opened) {
-        if (reason) *reason = std::move(why);
-        return false;
-    }
-    for (size_t k = 0; k < firstPictures.size(); ++k) {
-        const Texture& t = *firstPictures[k].texture;
+}
+
+// What was prepared for the common limits goes to the renderer where this GPU's limits give
+// the same sizes.
+void DesktopDriver::handOverFirstPictures(FirstPictures& first) {
+    for (size_t k = 0; k < first.wanted.size(); ++k) {
+        const Texture& t = *first.wanted[k].texture;
         int w = 0, h = 0, expectedW = 0, expectedH = 0;
         gles::levelZeroSize(t.width, t.height, gl_->limits(), w, h);
-        gles::levelZeroSize(t.width, t.height, expected, expectedW, expectedH);
-        if (w == expectedW && h == expectedH) gl_->prepareAhead(&t, std::move(prepared[k]));
+        gles::levelZeroSize(t.width, t.height, first.expected, expectedW, expectedH);
+        if (w == expectedW && h == expectedH) gl_->prepareAhead(&t, std::move(first.prepared[k]));
     }
-    setWindowIcon();
-    world_.mixer().setMuted(muted_);
-    muteIcon_ = loadTexture(world_, "Textures/ui_muted");
+}
 
+// The window's size for the events and the input model, and the frame clock from now on.
+void DesktopDriver::startInput() {
     int w = 0, h = 0;
     sdl().SDL_GetWindowSize(sdlWindow(window_), &w, &h);
     events_.setWindowSize(w, h);
     world_.input().setScreenSize(w, h);
-
     lastCounter_ = sdl().SDL_GetPerformanceCounter();
-    preparer_ = std::make_unique<PicturePreparer>();
-    return true;
 }
 
-void DesktopDriver::prepareOffScreenPictures(int w, int h) {
+void DesktopDriver::prepareOffScreenPictures(const DrawList& list, int w, int h) {
     if (!preparer_ || presented_ == 0) return; // the first frame has the processor to itself
     for (PicturePreparer::Ready& r : preparer_->takeReady()) {
         if (gl_->onGpu(r.texture.get())) continue; // it came on screen first
@@ -237,7 +249,7 @@ void DesktopDriver::prepareOffScreenPictures(int w, int h) {
     // One at a time, and not past the budget: a picture that never shows holds its bytes.
     if (preparer_->busy() || gl_->offeredBytes() >= kOfferedBudget) return;
     const auto asked = [this](const Texture* t) { return preparer_->asked(t); };
-    for (PictureToPrepare& p : picturesToPrepare(list_, float(w), float(h), gl_->limits(), true, asked))
+    for (PictureToPrepare& p : picturesToPrepare(list, float(w), float(h), gl_->limits(), true, asked))
         if (p.held) {
             preparer_->want(std::move(p.held), gl_->limits(), p.finest, p.mipmaps);
             return;
@@ -247,6 +259,21 @@ void DesktopDriver::prepareOffScreenPictures(int w, int h) {
 // The window, its GL context and the renderer; nothing of the world (another thread may be
 // filling it meanwhile).
 bool DesktopDriver::openWindow(std::string& reason) {
+    if (!reachDisplay(reason) || !createWindowTryingEgl(reason)) return false;
+    fullscreen_ = options_.fullscreen;
+    sdl().SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0);
+    setFramePace();
+    gl_ = std::make_unique<gles::GlRenderer>();
+    std::string why;
+    if (!gl_->init(why)) {
+        reason = "renderer: " + why;
+        return false;
+    }
+    return true;
+}
+
+// SDL and its video subsystem on a display that shows something.
+bool DesktopDriver::reachDisplay(std::string& reason) {
     auto fail = [&](std::string why) {
         reason = std::move(why);
         return false;
@@ -270,9 +297,18 @@ bool DesktopDriver::openWindow(std::string& reason) {
     if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
         !(asked && std::strstr(asked, driver)))
         return fail("no display (set DISPLAY or WAYLAND_DISPLAY)");
+    return true;
+}
 
+// The window and its GLES context; on X11, once more through EGL when GLX gives none.
+bool DesktopDriver::createWindowTryingEgl(std::string& reason) {
+    auto fail = [&](std::string why) {
+        reason = std::move(why);
+        return false;
+    };
     std::uint32_t flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const char* driver = sdl().SDL_GetCurrentVideoDriver();
     if (!createWindow(flags) && driver && std::strcmp(driver, "x11") == 0 &&
         !sdl().SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE)) {
         // Some X servers offer GLES contexts through GLX and then fail to make one, where
@@ -295,8 +331,11 @@ bool DesktopDriver::openWindow(std::string& reason) {
             return fail("no OpenGL ES 2 window: GLX: " + glx + "; EGL: " + sdl().SDL_GetError());
     }
     if (!window_ || !context_) return fail(std::string("no OpenGL ES 2 window: ") + sdl().SDL_GetError());
-    fullscreen_ = options_.fullscreen;
-    sdl().SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0);
+    return true;
+}
+
+// The shortest frame pace() allows: maxFps, else the display's refresh rate (else 60).
+void DesktopDriver::setFramePace() {
     int fps = options_.maxFps;
     if (fps <= 0) {
         SDL_DisplayMode mode{};
@@ -306,11 +345,6 @@ bool DesktopDriver::openWindow(std::string& reason) {
                   : 60;
     }
     frameSeconds_ = 1.0 / std::clamp(fps, 10, 1000);
-
-    gl_ = std::make_unique<gles::GlRenderer>();
-    std::string why;
-    if (!gl_->init(why)) return fail("renderer: " + why);
-    return true;
 }
 
 bool DesktopDriver::createWindow(std::uint32_t flags) {
@@ -333,10 +367,9 @@ bool DesktopDriver::createWindow(std::uint32_t flags) {
 }
 
 void DesktopDriver::setWindowIcon() {
-    const auto file = world_.assets().resolve("icon/trainspin", {".png"});
-    if (!file) return;
+    if (options_.icon.empty()) return;
     int w = 0, h = 0, channels = 0;
-    stbi_uc* pixels = stbi_load(file->c_str(), &w, &h, &channels, 4);
+    stbi_uc* pixels = stbi_load(options_.icon.c_str(), &w, &h, &channels, 4);
     if (!pixels) return;
     if (SDL_Surface* icon =
             sdl().SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32)) {
@@ -344,18 +377,6 @@ void DesktopDriver::setWindowIcon() {
         sdl().SDL_FreeSurface(icon);
     }
     stbi_image_free(pixels);
-}
-
-void DesktopDriver::addMuteIcon(int w, int h) {
-    if (!muteIcon_) return;
-    // In the bottom left corner, clear of the flag button and the frame rate at the top; a
-    // fifteenth of the screen's shorter side (32 pixels at least).
-    const float side = std::max(32.0f, float(std::min(w, h)) / 15), margin = side / 3;
-    const Vec2 corner{margin, margin};
-    UIDraw icon;
-    icon.rect = {corner, corner + Vec2{side, side}};
-    icon.texture = muteIcon_.get();
-    list_.ui.push_back(icon);
 }
 
 void DesktopDriver::drawableSize(int& w, int& h) const {
@@ -370,14 +391,6 @@ void DesktopDriver::apply(const WindowAction& a) {
         fullscreen_ = !fullscreen_;
         sdl().SDL_SetWindowFullscreen(sdlWindow(window_), fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     }
-    if (a.toggleMute) {
-        muted_ = !muted_;
-        world_.mixer().setMuted(muted_);
-        world_.settings().setInt("sound.muted", muted_ ? 1 : 0);
-    }
-    if (a.toggleDiagnostics)
-        for (const auto& o : world_.objects())
-            if (o->tag() == kDiagnosticsTag) o->setActive(!o->activeSelf());
     if (a.minimised && !minimised_) {
         minimised_ = true;
         world_.mixer().setPaused(true);
@@ -421,58 +434,54 @@ void DesktopDriver::startSoundWhenOpen() {
     soundPulling_ = true;
 }
 
-void DesktopDriver::pullSilently(float dt) {
-    // No device: the mixer still has to take its commands and finish its voices on time.
-    owedFrames_ += double(dt) * Mixer::kSampleRate;
-    while (owedFrames_ >= 1) {
-        const auto n = std::size_t(std::min(owedFrames_, 1024.0));
-        world_.mixer().advance(n);
-        owedFrames_ -= double(n);
-    }
-}
-
 bool DesktopDriver::frame(const Hooks& hooks) {
     if (!window_ || quitting_ || !loaded_) return false;
-    Input& input = world_.input();
-    input.beginFrame(EventTranslator::seconds(sdl().SDL_GetTicks()));
+    return frame_.run(*this, hooks);
+}
+
+bool DesktopDriver::away() {
+    if (!minimised_) return false;
+    // Nothing to show and no game time passes; wait for the window to come back.
+    SDL_Event e;
+    if (sdl().SDL_WaitEventTimeout(&e, 100)) apply(events_.translate(e, world_.input()));
+    return true;
+}
+
+double DesktopDriver::now() {
+    return EventTranslator::seconds(sdl().SDL_GetTicks());
+}
+
+void DesktopDriver::pollEvents(Input& input) {
     SDL_Event e;
     while (sdl().SDL_PollEvent(&e))
         apply(events_.translate(e, input));
-    if (quitting_) return false;
+}
 
-    if (minimised_) {
-        // Nothing to show and no game time passes; wait for the window to come back.
-        if (sdl().SDL_WaitEventTimeout(&e, 100)) {
-            apply(events_.translate(e, input));
-        }
-        return !quitting_;
-    }
-
+float DesktopDriver::elapsed() {
     const std::uint64_t now = sdl().SDL_GetPerformanceCounter();
-    const double elapsed = double(now - lastCounter_) / double(sdl().SDL_GetPerformanceFrequency());
+    const double seconds = double(now - lastCounter_) / double(sdl().SDL_GetPerformanceFrequency());
     lastCounter_ = now;
     // The first frame is one frame long, not the time it took to open the window.
-    const float dt = float(std::clamp(presented_ == 0 ? frameSeconds_ : elapsed, 0.0, double(kMaxFrameStep)));
+    return float(std::clamp(presented_ == 0 ? frameSeconds_ : seconds, 0.0, double(kMaxFrameStep)));
+}
 
-    if (hooks.beforeStep) hooks.beforeStep(dt);
-    if (!world_.begun()) world_.begin();
-    world_.step(dt);
+bool DesktopDriver::pullSound(float) {
     startSoundWhenOpen();
-    if (!soundPulling_) pullSilently(dt);
+    return soundPulling_;
+}
 
-    int w = 0, h = 0;
-    drawableSize(w, h);
-    buildDrawList(world_, mainView(world_, {float(w), float(h)}), list_);
-    if (muted_) addMuteIcon(w, h);
-    if (!fontLoaded_ && showsText(list_)) { // baked when a label first shows, not at the start
-        gl_->setFont(loadGameFont(world_));
-        fontLoaded_ = true;
-    }
-    prepareOffScreenPictures(w, h);
+bool DesktopDriver::pictureSize(int& width, int& height) {
+    drawableSize(width, height);
+    return true;
+}
+
+void DesktopDriver::present(const DrawList& list, int w, int h) {
+    gl_->loadFontWhenShown(list, world_);
+    prepareOffScreenPictures(list, w, h);
     // One frame in flight: the last one is done drawing (it had this frame's step to do it in)
     // before the next goes in, so a GPU that falls behind does not pile up frames in memory.
     if (presented_ > 0) glFinish();
-    gl_->render(list_, w, h);
+    gl_->render(list, w, h);
     sdl().SDL_GL_SwapWindow(sdlWindow(window_));
     // A window's swap hands the frame to the GPU; an offscreen surface's swap does nothing,
     // and a software GL then keeps every frame's commands queued (tens of megabytes) until
@@ -489,8 +498,6 @@ bool DesktopDriver::frame(const Hooks& hooks) {
     // The sound card opens once the first picture is up (it takes a while); until then the
     // mixer is pulled silently, so the game's sounds keep their time.
     if (!soundTried_) openSound();
-    if (hooks.afterFrame) hooks.afterFrame();
-    return !quitting_;
 }
 
 void DesktopDriver::pace() {

@@ -6,18 +6,15 @@
 //   if (!desktop.open(&why)) { std::fprintf(stderr, "no window: %s\n", why.c_str()); ... }
 //   return desktop.run();                               // until the window closes; returns 0
 //
-// Each frame: the input model takes this frame's SDL events (see event_translator.h); the
-// optional before-step callback runs; the world steps (and clicks the interface buttons in it) by the real
-// time since the last frame; the main camera's view and the interface are drawn; the picture is presented
-// (with vsync unless switched off; where the swap does not wait, the loop sleeps so as not to run faster than
-// the display's refresh rate or maxFps); the optional after-frame callback runs.
+// Each frame is the engine's (platform/frame.h); this driver supplies the SDL events (see
+// event_translator.h), the real time since the last frame, the sound card and the picture
+// (presented with vsync unless switched off; where the swap does not wait, the loop sleeps so as
+// not to run faster than the display's refresh rate or maxFps).
 //
 // Window: resizable, 1280 x 720 at first, then the size it had when the game last closed
 // (integer settings "window.width" and "window.height"); F11 toggles fullscreen, Escape leaves
-// it, M mutes the sound, F3 shows or hides the objects tagged "Diagnostics" (the frame rate).
-// The window shows the game's icon (assets "icon/trainspin.png").
-// Mute: remembered in the setting "sound.muted" (0 or 1); while muted, a small loudspeaker
-// icon (Textures/ui_muted) shows in the bottom left corner.
+// it. Other keys go to the input model for the app. The window shows the icon of
+// DesktopOptions::icon (a PNG file), if given.
 // Graphics: OpenGL ES 2 through SDL. On X11, where the GLX path gives no GLES context, the
 // window is tried once more through EGL before giving up.
 // Time: a frame that stalled (a dragged window, a slow disk) counts as at most 0.1 s of game
@@ -27,17 +24,18 @@
 // and returns 0.
 // Sound: the audio device opens after the first frame is presented, on a thread of its own
 // (opening it takes a while, and the frames go on meanwhile); without one the game runs
-// silent, with one log line. Whenever no device pulls, the frame loop moves the mixer on
-// itself, so that the game's sounds start and end on time.
+// silent, with one log line. Until a device pulls, the frame moves the mixer on itself.
 // Start-up time: with TRAINSPIN_STARTUP_REPORT set in the environment, the first presented
 // frame prints how long after the process started it came (stderr, 10 ms resolution).
 #pragma once
 
 #include "platform/backend/gles/gl_renderer.h"
 #include "platform/backend/sdl/event_translator.h"
+#include "platform/frame.h"
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -46,7 +44,6 @@
 
 namespace platform {
 class World;
-struct Texture;
 } // namespace platform
 
 namespace platform::sdl {
@@ -62,15 +59,15 @@ struct DesktopOptions {
     bool vsync = true;
     int maxFps = 0; // frames per second at most; 0: the display's refresh rate (else 60)
     bool sound = true;
-    const char* title = "Trainspin";
+    const char* title = "";
+    std::filesystem::path icon{}; // a PNG file; empty: none of its own
 };
 
-class DesktopDriver {
+class DesktopDriver : private FrameBackend {
   public:
     static constexpr float kMaxFrameStep = 0.1f; // seconds of game time a stalled frame may take
     static constexpr int kDefaultWidth = 1280;
     static constexpr int kDefaultHeight = 720;
-    static constexpr const char* kDiagnosticsTag = "Diagnostics"; // what F3 shows and hides
 
     DesktopDriver(World& world, DesktopOptions options);
     ~DesktopDriver();
@@ -85,11 +82,8 @@ class DesktopDriver {
     bool open(std::string* reason = nullptr, const std::function<bool()>& load = {});
     bool loaded() const { return loaded_; }
     // Work of the app in each frame: before the world steps (the frame's events are in the
-    // input model by then) and after it has drawn and presented the frame.
-    struct Hooks {
-        std::function<void(float dt)> beforeStep;
-        std::function<void()> afterFrame;
-    };
+    // input model by then), over the picture, and after the frame was presented.
+    using Hooks = FrameHooks;
     // Plays until a quit; then the application-quit calls and the settings. Returns 0.
     int run(const Hooks& hooks = {});
     // One frame; false once a quit came. run() is a loop of these.
@@ -99,25 +93,43 @@ class DesktopDriver {
     // The application-quit calls, the window size written; run() does this once at its end.
     void shutdown();
 
-    bool muted() const { return muted_; }
     bool paused() const { return minimised_; }
     // Frames presented so far, and when the first one was (steady clock).
     long framesPresented() const { return presented_; }
     std::chrono::steady_clock::time_point firstPresent() const { return firstPresent_; }
 
   private:
+    struct FirstPictures;
+    // open(), step by step.
+    void restoreWindowSize();
+    bool openWhileLoading(const std::function<bool()>& load, FirstPictures& first, std::string& why);
+    void prepareFirstPictures(const std::function<bool()>& load, FirstPictures& first, bool ownThread);
+    void handOverFirstPictures(FirstPictures& first);
+    bool openWindow(std::string& reason);
+    bool reachDisplay(std::string& reason);
+    bool createWindowTryingEgl(std::string& reason);
+    bool createWindow(std::uint32_t flags);
+    void setFramePace();
+    void setWindowIcon();
+    void startInput();
+
+    // FrameBackend: what the engine's frame asks of the window.
+    bool away() override;
+    double now() override;
+    void pollEvents(Input& input) override;
+    bool quitting() const override { return quitting_; }
+    float elapsed() override;
+    bool pullSound(float dt) override;
+    bool pictureSize(int& width, int& height) override;
+    void present(const DrawList& list, int width, int height) override;
+
     void apply(const WindowAction& a);
-    void pullSilently(float dt);
     // Hands on what the preparer finished and gives it the next off-screen picture.
-    void prepareOffScreenPictures(int w, int h);
+    void prepareOffScreenPictures(const DrawList& list, int w, int h);
     void openSound();
     void startSoundWhenOpen();
     void pace();
     void drawableSize(int& w, int& h) const;
-    bool openWindow(std::string& reason);
-    bool createWindow(std::uint32_t flags);
-    void setWindowIcon();
-    void addMuteIcon(int w, int h);
 
     World& world_;
     DesktopOptions options_;
@@ -132,19 +144,16 @@ class DesktopDriver {
     bool soundOk_ = false;
     std::string soundWhy_;
     bool soundPulling_ = false;
-    std::shared_ptr<const Texture> muteIcon_;
     EventTranslator events_;
-    DrawList list_;
-    double owedFrames_ = 0;
+    Frame frame_;
+    DrawList firstList_;      // the first frame's, for its pictures
     double frameSeconds_ = 0; // the shortest frame pace() allows
     std::uint64_t lastCounter_ = 0;
     bool quitting_ = false;
     bool soundTried_ = false;
-    bool fontLoaded_ = false;
     bool loaded_ = true;
     bool shutDown_ = false;
     bool minimised_ = false;
-    bool muted_ = false;
     bool fullscreen_ = false;
     int windowedWidth_ = kDefaultWidth, windowedHeight_ = kDefaultHeight;
     long presented_ = 0;

@@ -52,6 +52,26 @@ int buttonIndex(std::uint8_t sdlButton) {
 }
 } // namespace
 
+std::optional<Key> EventTranslator::key(SDL_Keycode sym) {
+    if (sym >= SDLK_a && sym <= SDLK_z) return Key(int(Key::A) + (sym - SDLK_a));
+    if (sym >= SDLK_0 && sym <= SDLK_9) return Key(int(Key::Digit0) + (sym - SDLK_0));
+    if (sym >= SDLK_F1 && sym <= SDLK_F12) return Key(int(Key::F1) + (sym - SDLK_F1));
+    switch (sym) {
+    case SDLK_ESCAPE:
+        return Key::Escape;
+    case SDLK_SPACE:
+        return Key::Space;
+    case SDLK_RETURN:
+        return Key::Enter;
+    case SDLK_TAB:
+        return Key::Tab;
+    case SDLK_BACKSPACE:
+        return Key::Backspace;
+    default:
+        return std::nullopt;
+    }
+}
+
 WindowAction EventTranslator::translate(const SDL_Event& e, Input& input) {
     WindowAction a;
     switch (e.type) {
@@ -89,8 +109,7 @@ WindowAction EventTranslator::translate(const SDL_Event& e, Input& input) {
         if (e.key.repeat) break;
         if (e.key.keysym.sym == SDLK_F11) a.toggleFullscreen = true;
         if (e.key.keysym.sym == SDLK_ESCAPE) a.leaveFullscreen = true;
-        if (e.key.keysym.sym == SDLK_m) a.toggleMute = true;
-        if (e.key.keysym.sym == SDLK_F3) a.toggleDiagnostics = true;
+        if (const auto k = key(e.key.keysym.sym)) input.keyDown(*k);
         break;
     case SDL_FINGERDOWN: {
         if (e.tfinger.touchId == kMouseDevice) break; // touches made from the mouse: it counts as itself

@@ -11,6 +11,8 @@
 // begun while no finger is down is itself a touch, finger 0 (down, moves and up, with the
 // events' timestamps), so a swipe works with a mouse; the touches SDL may make from the mouse
 // are dropped, so each counts once. With a finger down the left button is a plain button.
+// Keys: F11 and Escape are the window's own (fullscreen on and off, leaving it); every key
+// that the input model knows goes to it as a press (not its repeats), for the app to bind.
 // Losing the window's focus cancels the fingers that are down.
 //
 //   EventTranslator tr;
@@ -22,25 +24,21 @@
 //   }
 #pragma once
 
+#include "platform/input/input.h"
 #include "platform/math.h"
 
 #include <SDL2/SDL_events.h>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
-
-namespace platform {
-class Input;
-}
 
 namespace platform::sdl {
 
 struct WindowAction {
-    bool quit = false;              // window closed, SIGINT or SIGTERM
-    bool toggleFullscreen = false;  // F11
-    bool leaveFullscreen = false;   // Escape
-    bool toggleMute = false;        // M
-    bool toggleDiagnostics = false; // F3
+    bool quit = false;             // window closed, SIGINT or SIGTERM
+    bool toggleFullscreen = false; // F11
+    bool leaveFullscreen = false;  // Escape
     bool minimised = false;
     bool restored = false;
     bool resized = false; // the new size is in windowWidth()/windowHeight()
@@ -56,6 +54,8 @@ class EventTranslator {
 
     // Seconds of an SDL event timestamp.
     static double seconds(std::uint32_t sdlTimestamp) { return double(sdlTimestamp) / 1000.0; }
+    // The input model's key of an SDL key; none for a key it does not know.
+    static std::optional<Key> key(SDL_Keycode sym);
     int fingersDown() const { return int(fingers_.size()); }
 
   private:

@@ -2,14 +2,13 @@
 
 #include "platform/backend/sdl/sdl_library.h"
 
-#include "platform/render/view.h"
+#include "platform/frame.h"
 #include "platform/world.h"
 
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 #include <stb/stb_image_write.h>
 
-#include <algorithm>
 #include <cstring>
 
 namespace platform::sdl {
@@ -54,8 +53,7 @@ bool OffscreenRenderer::init(std::string* reason) {
     sdl().SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     sdl().SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     sdl().SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    window_ =
-        sdl().SDL_CreateWindow("trainspin offscreen", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    window_ = sdl().SDL_CreateWindow("offscreen", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!window_) return fail(std::string("no OpenGL ES surface: ") + sdl().SDL_GetError(), reason);
     context_ = sdl().SDL_GL_CreateContext(static_cast<SDL_Window*>(window_));
     if (!context_) return fail(std::string("no OpenGL ES 2 context: ") + sdl().SDL_GetError(), reason);
@@ -82,13 +80,8 @@ bool OffscreenRenderer::draw(World& world, int width, int height, std::string* r
             *reason = "no offscreen framebuffer of " + std::to_string(width) + "x" + std::to_string(height);
         return false;
     }
-    buildDrawList(world, mainView(world, {float(width), float(height)}), list_);
-    // The font is baked when a label first shows.
-    if (!fontLoaded_ && std::any_of(list_.ui.begin(), list_.ui.end(),
-                                    [](const UIDraw& d) { return d.kind == UIDraw::Kind::Text; })) {
-        gl_->setFont(loadGameFont(world));
-        fontLoaded_ = true;
-    }
+    Frame::picture(world, width, height, list_);
+    gl_->loadFontWhenShown(list_, world);
     gl_->render(list_, width, height);
     return true;
 }

@@ -12,9 +12,9 @@
 //   ...
 //   if (!shots.renderToPng(world, "shot.png", 1280, 720, &why)) std::fprintf(stderr, "%s\n", why.c_str());
 //
-// The picture is what the world's main camera sees on a screen of that size, with the
-// interface on top, exactly as the window would show it. One OffscreenRenderer at a time per
-// process; it must not share the process with an open DesktopDriver window.
+// The picture is the frame's (Frame::picture, platform/frame.h): what the world's main camera
+// sees on a screen of that size, with the interface on top, as the window shows it. One OffscreenRenderer at
+// a time per process; it must not share the process with an open DesktopDriver window.
 #pragma once
 
 #include "platform/backend/gles/gl_renderer.h"
@@ -63,7 +63,6 @@ class OffscreenRenderer {
     bool tried_ = false;
     bool ready_ = false;
     bool sdlVideo_ = false;
-    bool fontLoaded_ = false;
     std::string failure_;
     void* window_ = nullptr;  // SDL_Window*
     void* context_ = nullptr; // SDL_GLContext

@@ -3,9 +3,9 @@
 #include "platform/audio/mixer.h"
 #include "platform/backend/web/browser_audio.h"
 #include "platform/backend/web/browser_page.h"
+#include "platform/frame.h"
 #include "platform/input/input.h"
 #include "platform/render/font.h"
-#include "platform/render/view.h"
 #include "platform/world.h"
 
 #include <GLES2/gl2.h>
@@ -14,6 +14,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 namespace platform::web {
 
@@ -23,9 +26,35 @@ double seconds(double pageMs) {
     return pageMs / 1000.0;
 }
 
+// The input model's key of a browser key name ("m", "M", "F3", "Escape"); none for another.
+std::optional<Key> keyOf(const char* name) {
+    const std::string_view k = name;
+    if (k.size() == 1) {
+        const char c = k[0];
+        if (c >= 'a' && c <= 'z') return Key(int(Key::A) + (c - 'a'));
+        if (c >= 'A' && c <= 'Z') return Key(int(Key::A) + (c - 'A'));
+        if (c >= '0' && c <= '9') return Key(int(Key::Digit0) + (c - '0'));
+        if (c == ' ') return Key::Space;
+        return std::nullopt;
+    }
+    if (k.size() >= 2 && k.size() <= 3 && k[0] == 'F') {
+        int n = 0;
+        for (char c : k.substr(1))
+            n = c >= '0' && c <= '9' ? n * 10 + (c - '0') : 100;
+        if (n >= 1 && n <= 12) return Key(int(Key::F1) + n - 1);
+        return std::nullopt;
+    }
+    if (k == "Escape") return Key::Escape;
+    if (k == "Enter") return Key::Enter;
+    if (k == "Tab") return Key::Tab;
+    if (k == "Backspace") return Key::Backspace;
+    return std::nullopt;
+}
+
 } // namespace
 
-BrowserDriver::BrowserDriver(World& world, BrowserOptions options) : world_(world), options_(options) {}
+BrowserDriver::BrowserDriver(World& world, BrowserOptions options)
+    : world_(world), options_(options), frame_(world) {}
 
 BrowserDriver::~BrowserDriver() {
     audio_.reset();
@@ -136,17 +165,18 @@ int BrowserDriver::onTouch(int type, const void* event, void* self) {
     default:
         break;
     }
-    d.pointers_.touches(phase, std::span<const TouchPoint>(changed, std::size_t(n)), seconds(e.timestamp),
-                        d.world_.input());
+    d.later([&d, phase, points = std::vector<TouchPoint>(changed, changed + n),
+             at = seconds(e.timestamp)](Input& input) { d.pointers_.touches(phase, points, at, input); });
     return 1; // no scrolling, zooming or mouse events made from the touch
 }
 
 int BrowserDriver::onMouse(int type, const void* event, void* self) {
     auto& d = *static_cast<BrowserDriver*>(self);
     const auto& e = *static_cast<const EmscriptenMouseEvent*>(event);
-    Input& input = d.world_.input();
     if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
-        d.pointers_.mouseMove(double(e.targetX), double(e.targetY), input);
+        d.later([&d, x = double(e.targetX), y = double(e.targetY)](Input& input) {
+            d.pointers_.mouseMove(x, y, input);
+        });
         return 0;
     }
     // Mouse-up listens on the whole window, so that a drag that leaves the canvas still ends;
@@ -154,7 +184,9 @@ int BrowserDriver::onMouse(int type, const void* event, void* self) {
     const bool down = type == EMSCRIPTEN_EVENT_MOUSEDOWN;
     const double x = down ? double(e.targetX) : double(e.clientX);
     const double y = down ? double(e.targetY) : double(e.clientY);
-    d.pointers_.mouseButton(down, x, y, e.button, input);
+    d.later([&d, down, x, y, button = int(e.button)](Input& input) {
+        d.pointers_.mouseButton(down, x, y, button, input);
+    });
     return down ? 1 : 0;
 }
 
@@ -162,12 +194,8 @@ int BrowserDriver::onKey(int, const void* event, void* self) {
     auto& d = *static_cast<BrowserDriver*>(self);
     const auto& e = *static_cast<const EmscriptenKeyboardEvent*>(event);
     if (e.repeat) return 0;
-    if ((e.key[0] == 'm' || e.key[0] == 'M') && e.key[1] == '\0') {
-        d.muted_ = !d.muted_;
-        d.world_.mixer().setMuted(d.muted_);
-        return 1;
-    }
-    return 0;
+    if (const auto k = keyOf(e.key)) d.later([k = *k](Input& input) { input.keyDown(k); });
+    return 0; // the browser's own keys keep working
 }
 
 int BrowserDriver::onVisibility(int, const void* event, void* self) {
@@ -225,7 +253,7 @@ void BrowserDriver::pauseOrGoOn(bool wasPaused) {
     world_.mixer().setPaused(now);
     if (audio_) audio_->setPaused(now);
     if (now)
-        pointers_.cancelAll(seconds(emscripten_get_now()), world_.input());
+        later([this, at = seconds(emscripten_get_now())](Input& input) { pointers_.cancelAll(at, input); });
     else
         lastFrame_ = emscripten_get_now(); // the time away is not game time
 }
@@ -255,53 +283,59 @@ void BrowserDriver::openSound() {
     }
 }
 
-void BrowserDriver::pullSilently(float dt) {
-    owedFrames_ += double(dt) * Mixer::kSampleRate;
-    while (owedFrames_ >= 1) {
-        const auto n = std::size_t(std::min(owedFrames_, 1024.0));
-        world_.mixer().advance(n); // nobody hears it: the voices move on without being mixed
-        owedFrames_ -= double(n);
-    }
+bool BrowserDriver::away() {
+    if (!paused()) return false;
+    // Browsers seldom call a hidden page, but when they do, no game time passes; nor while
+    // there is no context to draw with. The events wait for the frames to come back.
+    lastFrame_ = emscripten_get_now();
+    return true;
 }
 
-void BrowserDriver::frame() {
-    const double now = emscripten_get_now();
-    Input& input = world_.input();
-    if (paused()) {
-        // Browsers seldom call a hidden page, but when they do, no game time passes; nor
-        // while there is no context to draw with.
-        lastFrame_ = now;
-        return;
-    }
+double BrowserDriver::now() {
+    frameStart_ = emscripten_get_now();
+    return seconds(frameStart_);
+}
+
+void BrowserDriver::pollEvents(Input& input) {
+    std::vector<std::function<void(Input&)>> events;
+    events.swap(waiting_);
+    for (auto& e : events)
+        e(input);
     fitCanvas();
     takeArrivals();
-    // The events since the last frame are in the input model already (the browser called the
-    // handlers between frames); beginFrame would drop their edges, so the next frame starts
-    // here, after the world has stepped.
-    const float dt = float(
-        std::clamp(presented_ == 0 ? 1.0 / 60 : (now - lastFrame_) / 1000.0, 0.0, double(kMaxFrameStep)));
-    lastFrame_ = now;
+}
 
-    if (hooks_.beforeStep) hooks_.beforeStep(dt);
-    if (!world_.begun()) world_.begin();
-    world_.step(dt);
-    if (!audio_ || !audio_->running()) pullSilently(dt);
+float BrowserDriver::elapsed() {
+    const double dt = presented_ == 0 ? 1.0 / 60 : (frameStart_ - lastFrame_) / 1000.0;
+    lastFrame_ = frameStart_;
+    return float(std::clamp(dt, 0.0, double(kMaxFrameStep)));
+}
 
-    const int w = pointers_.pixelWidth(), h = pointers_.pixelHeight();
-    buildDrawList(world_, mainView(world_, {float(w), float(h)}), list_);
-    gl_->render(list_, w, h);
+bool BrowserDriver::pullSound(float) {
+    return audio_ && audio_->running();
+}
+
+bool BrowserDriver::pictureSize(int& width, int& height) {
+    width = pointers_.pixelWidth();
+    height = pointers_.pixelHeight();
+    return true;
+}
+
+void BrowserDriver::present(const DrawList& list, int width, int height) {
+    gl_->render(list, width, height);
     if (presented_++ == 0) pageStarted();
     // The audio context opens once the first picture is up (making one takes a while); the
     // mixer is pulled silently until it runs, so the game's sounds keep their time.
     if (!soundTried_) openSound();
     syncSettings(world_.settings().file().string());
-    if (hooks_.afterFrame) hooks_.afterFrame();
-    input.beginFrame(seconds(emscripten_get_now()));
+}
+
+void BrowserDriver::frame() {
+    frame_.run(*this, hooks_);
 }
 
 void BrowserDriver::run(Hooks hooks) {
     hooks_ = std::move(hooks);
-    world_.input().beginFrame(seconds(emscripten_get_now()));
     emscripten_set_main_loop_arg([](void* self) { static_cast<BrowserDriver*>(self)->frame(); }, this, 0, 1);
     __builtin_unreachable();
 }

@@ -9,15 +9,19 @@
 // Canvas: the element "#canvas" fills the page; its drawing buffer follows its CSS size times
 // the device pixel ratio (at most kMaxPixelRatio), checked every frame, so turning the phone
 // or resizing the window re-fits the picture; the input model gets the same pixel size.
-// Input: every finger of a touch event (see pointer_translator.h) and the mouse on the canvas;
-// M mutes. The page's own scrolling and zooming are held off the canvas.
+// Frames: each is the engine's (platform/frame.h); this driver supplies the page's events, its
+// clock, WebAudio and the canvas.
+// Input: every finger of a touch event (see pointer_translator.h), the mouse on the canvas and
+// the keys (for the app to bind). They arrive between frames and wait until the next frame has
+// begun its input, so that the frame sees them as the desktop's polled events are seen. The
+// page's own scrolling and zooming are held off the canvas.
 // Time: each frame steps the world by the time since the last one, at most kMaxFrameStep; a
 // hidden tab (another tab, the home screen, the screen locked) pauses game time and sound, as a
 // minimised window does, and cancels the fingers that were down.
 // Sound: WebAudio pulls the mixer at the audio context's own rate (browser_audio.h); the
-// context opens after the first frame is on screen. Until the
-// context runs (browsers start it suspended, until a tap) the frame loop moves the mixer on
-// itself, without mixing, so the game's sounds keep their time.
+// context opens after the first frame is on screen. Until the context runs (browsers start it
+// suspended, until a tap) the frame moves the mixer on itself, so the game's sounds keep their
+// time.
 // Settings: the world's settings file is copied to the page's localStorage after each write
 // (see browser_page.js, which puts it back on the next visit).
 // Assets: files the page fetches later (voice lines, the font) arrive between frames; the clips
@@ -26,11 +30,12 @@
 
 #include "platform/backend/gles/gl_renderer.h"
 #include "platform/backend/web/pointer_translator.h"
-#include "platform/render/draw_list.h"
+#include "platform/frame.h"
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 class World;
@@ -45,15 +50,12 @@ struct BrowserOptions {
     const char* canvas = "#canvas";
 };
 
-class BrowserDriver {
+class BrowserDriver : private FrameBackend {
   public:
     static constexpr float kMaxFrameStep = 0.1f;
     static constexpr double kMaxPixelRatio = 2.0;
 
-    struct Hooks {
-        std::function<void(float dt)> beforeStep; // the frame's events are in the input model
-        std::function<void()> afterFrame;
-    };
+    using Hooks = FrameHooks;
 
     BrowserDriver(World& world, BrowserOptions options);
     ~BrowserDriver();
@@ -73,19 +75,34 @@ class BrowserDriver {
     static double pixelRatio();
 
   private:
+    // FrameBackend: what the engine's frame asks of the page.
+    bool away() override;
+    double now() override;
+    void pollEvents(Input& input) override;
+    bool quitting() const override { return false; }
+    float elapsed() override;
+    bool pullSound(float dt) override;
+    bool pictureSize(int& width, int& height) override;
+    void present(const DrawList& list, int width, int height) override;
+
     static int onTouch(int type, const void* event, void* self);
     static int onMouse(int type, const void* event, void* self);
     static int onKey(int type, const void* event, void* self);
     static int onVisibility(int type, const void* event, void* self);
     static int onContextLost(int type, const void* reserved, void* self);
     static int onContextRestored(int type, const void* reserved, void* self);
+    // An event for the input model, fed in the next frame once its input has begun; past
+    // kMaxWaiting (frames that stay away long) further ones are dropped, as the input model does.
+    void later(std::function<void(Input&)> event) {
+        if (waiting_.size() < kMaxWaiting) waiting_.push_back(std::move(event));
+    }
+    static constexpr std::size_t kMaxWaiting = 4096;
     void fitCanvas();
     void setHidden(bool hidden);
     void setLost(bool lost);
     void pauseOrGoOn(bool wasPaused);
     bool startRenderer();
     void takeArrivals();
-    void pullSilently(float dt);
     void openSound();
 
     World& world_;
@@ -95,14 +112,14 @@ class BrowserDriver {
     std::unique_ptr<gles::GlRenderer> gl_;
     std::unique_ptr<BrowserAudio> audio_;
     PointerTranslator pointers_;
-    DrawList list_;
-    double owedFrames_ = 0;
-    double lastFrame_ = 0; // page clock, ms
+    std::vector<std::function<void(Input&)>> waiting_; // events since the last frame
+    Frame frame_;
+    double lastFrame_ = 0;  // page clock, ms
+    double frameStart_ = 0; // this frame's, ms
     double cssWidth_ = 0, cssHeight_ = 0;
     long presented_ = 0;
     bool hidden_ = false;
     bool lost_ = false; // the WebGL context, until the browser gives it back
-    bool muted_ = false;
     bool fontLoaded_ = false;
     bool soundTried_ = false;
 };

@@ -112,7 +112,7 @@ TEST_F(Desktop, MinimisedTheGameWaitsAndTheTimeAwayIsNotPlayed) {
     EXPECT_LT(world.time().time - t0, 0.05) << "the time away is not game time";
 }
 
-TEST_F(Desktop, APressAndReleaseOverAButtonClicksItAndMMutes) {
+TEST_F(Desktop, APressAndReleaseOverAButtonClicksItAndKeysReachTheApp) {
     driver->frame();
     for (std::uint32_t type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP})
         push(type, [](SDL_Event& e) {
@@ -126,38 +126,24 @@ TEST_F(Desktop, APressAndReleaseOverAButtonClicksItAndMMutes) {
     driver->frame();
     EXPECT_EQ(watcher->clicks, 1);
 
+    // A key press is in the input model for the frame's app work and for the world's step,
+    // and gone the frame after; the overlay draws over the scene's picture.
+    std::vector<bool> pressed;
+    int overlays = 0;
+    const FrameHooks hooks{.beforeStep = [&](float) { pressed.push_back(world.input().getKeyDown(Key::M)); },
+                           .overlay =
+                               [&](DrawList& list, int w, int h) {
+                                   EXPECT_EQ(w, 320);
+                                   EXPECT_EQ(h, 200);
+                                   EXPECT_EQ(list.view.screenSize, Vec2(320, 200));
+                                   ++overlays;
+                               },
+                           .afterFrame = {}};
     push(SDL_KEYDOWN, [](SDL_Event& e) { e.key.keysym.sym = SDLK_m; });
-    driver->frame();
-    EXPECT_TRUE(driver->muted());
-}
-
-TEST_F(Desktop, F3ShowsAndHidesTheDiagnostics) {
-    auto& fps = world.createObject("HUDFPS");
-    fps.setTag("Diagnostics");
-    fps.setActive(false);
-    for (bool shown : {true, false}) {
-        push(SDL_KEYDOWN, [](SDL_Event& e) { e.key.keysym.sym = SDLK_F3; });
-        driver->frame();
-        EXPECT_EQ(fps.activeSelf(), shown);
-    }
-}
-
-TEST_F(Desktop, MuteIsRememberedForTheNextStart) {
-    push(SDL_KEYDOWN, [](SDL_Event& e) { e.key.keysym.sym = SDLK_m; });
-    driver->frame();
-    ASSERT_TRUE(driver->muted());
-    EXPECT_EQ(world.settings().getInt("sound.muted", 0), 1);
-    driver.reset();
-
-    sdl::DesktopDriver again(
-        world, sdl::DesktopOptions{.width = 320, .height = 200, .vsync = false, .sound = false});
-    ASSERT_TRUE(again.open());
-    EXPECT_TRUE(again.muted());
-    EXPECT_TRUE(world.mixer().muted());
-    push(SDL_KEYDOWN, [](SDL_Event& e) { e.key.keysym.sym = SDLK_m; });
-    again.frame(); // draws without the icon from here on
-    EXPECT_FALSE(again.muted());
-    EXPECT_EQ(world.settings().getInt("sound.muted", 1), 0);
+    driver->frame(hooks);
+    driver->frame(hooks);
+    EXPECT_EQ(pressed, (std::vector<bool>{true, false}));
+    EXPECT_EQ(overlays, 2);
 }
 
 TEST_F(Desktop, QuitEndsTheRunWithTheQuitCallsAndTheWindowSize) {

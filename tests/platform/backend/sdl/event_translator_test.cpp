@@ -226,10 +226,25 @@ TEST_F(Translate, WindowAndKeys) {
     EXPECT_TRUE(tr.translate(quit, input).quit);
     EXPECT_TRUE(tr.translate(key(SDLK_F11), input).toggleFullscreen);
     EXPECT_FALSE(tr.translate(key(SDLK_F11, true), input).toggleFullscreen) << "key repeat";
-    EXPECT_TRUE(tr.translate(key(SDLK_m), input).toggleMute);
-    EXPECT_TRUE(tr.translate(key(SDLK_F3), input).toggleDiagnostics);
-    EXPECT_FALSE(tr.translate(key(SDLK_F3, true), input).toggleDiagnostics) << "key repeat";
     EXPECT_TRUE(tr.translate(key(SDLK_ESCAPE), input).leaveFullscreen);
+
+    // Other keys are the app's: presses reach the input model, repeats do not.
+    input.beginFrame(1.0);
+    tr.translate(key(SDLK_m, true), input);
+    EXPECT_FALSE(input.getKeyDown(Key::M)) << "key repeat";
+    for (auto [sym, k] : {std::pair{SDLK_m, Key::M},
+                          {SDLK_a, Key::A},
+                          {SDLK_z, Key::Z},
+                          {SDLK_0, Key::Digit0},
+                          {SDLK_9, Key::Digit9},
+                          {SDLK_F1, Key::F1},
+                          {SDLK_F3, Key::F3},
+                          {SDLK_F12, Key::F12}}) {
+        tr.translate(key(sym), input);
+        EXPECT_TRUE(input.getKeyDown(k)) << SDL_GetKeyName(sym);
+    }
+    EXPECT_FALSE(input.getKeyDown(Key::B));
+    EXPECT_FALSE(sdl::EventTranslator::key(SDLK_LSHIFT)) << "a key the input model does not know";
 
     const auto a = tr.translate(window(SDL_WINDOWEVENT_SIZE_CHANGED, 800, 600), input);
     EXPECT_TRUE(a.resized);

@@ -1,6 +1,6 @@
 // The monkey: its input is the same for the same seed, it taps the game's buttons, it stops at
 // the first broken invariant, and the script it writes plays the run again to the same failure.
-#include "app/monkey.h"
+#include "tools/monkey.h"
 
 #include "flow/spinnerHandler.h"
 #include "platform/component.h"
@@ -59,7 +59,7 @@ struct Game {
         world.begin();
     }
     // One frame as the app plays it: input, clicks, step.
-    void frame(app::InputScriptPlayer& player, app::Monkey* monkey) {
+    void frame(tools::InputScriptPlayer& player, tools::Monkey* monkey) {
         if (monkey) monkey->beforeFrame(world, player);
         player.feed(world);
         clicks.update(world);
@@ -70,8 +70,8 @@ struct Game {
 TEST(Monkey, TheSameSeedGivesTheSameInput) {
     auto play = [](std::uint32_t seed) {
         Game g;
-        app::Monkey monkey(seed, 60, {.routines = 1000000});
-        app::InputScriptPlayer player(monkey.script(), 60);
+        tools::Monkey monkey(seed, 60, {.routines = 1000000});
+        tools::InputScriptPlayer player(monkey.script(), 60);
         for (int i = 0; i < 60 * 60; ++i)
             g.frame(player, &monkey);
         return monkey.scriptText(60);
@@ -91,8 +91,8 @@ TEST(Monkey, ABrokenInvariantStopsTheRunAndItsScriptReplaysTheFailure) {
     std::string text, broken;
     {
         Game g;
-        app::Monkey monkey(3, 60, {.routines = kLimit});
-        app::InputScriptPlayer player(monkey.script(), 60);
+        tools::Monkey monkey(3, 60, {.routines = kLimit});
+        tools::InputScriptPlayer player(monkey.script(), 60);
         for (long f = 0; f < 60 * 600 && failedAt < 0; ++f) {
             g.frame(player, &monkey);
             if (auto b = monkey.check(g.world)) {
@@ -107,8 +107,8 @@ TEST(Monkey, ABrokenInvariantStopsTheRunAndItsScriptReplaysTheFailure) {
 
     // The written script, played without the monkey, leaks the same routine in the same frame.
     Game again;
-    const app::InputScript script = app::InputScript::parse(text, "monkey-3.input");
-    app::InputScriptPlayer player(script, 60);
+    const tools::InputScript script = tools::InputScript::parse(text, "monkey-3.input");
+    tools::InputScriptPlayer player(script, 60);
     long f = 0;
     for (; f <= failedAt && again.world.runningRoutines() <= kLimit; ++f)
         again.frame(player, nullptr);
@@ -128,8 +128,8 @@ platform::BoxCollider& addTicket(platform::World& world) {
 TEST(Monkey, TapsOnlyCollidersThatAreOn) {
     Game g;
     auto& ticket = addTicket(g.world);
-    app::Monkey monkey(5, 60, {.routines = 1000000});
-    app::InputScriptPlayer player(monkey.script(), 60);
+    tools::Monkey monkey(5, 60, {.routines = 1000000});
+    tools::InputScriptPlayer player(monkey.script(), 60);
     for (int i = 0; i < 60 * 60; ++i)
         g.frame(player, &monkey);
     EXPECT_EQ(monkey.scriptText(60).find("@ticket"), std::string::npos)
@@ -144,8 +144,8 @@ TEST(Monkey, AGameWaitingForATapIsNotHeldUp) {
     spinnerHandler::resetStatics();
     Game g;
     auto& ticket = addTicket(g.world);
-    app::Monkey monkey(5, 60, {.routines = 1000000, .spinningSeconds = 60});
-    app::InputScriptPlayer player(monkey.script(), 60);
+    tools::Monkey monkey(5, 60, {.routines = 1000000, .spinningSeconds = 60});
+    tools::InputScriptPlayer player(monkey.script(), 60);
     auto seconds = [&](int n) {
         std::optional<std::string> broken;
         for (int i = 0; i < 60 * n && !broken; ++i) {

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-namespace app {
+namespace tools {
 
 class Timeline {
   public:
@@ -47,4 +47,4 @@ class Timeline {
     std::unique_ptr<Lanes> lanes_;
 };
 
-} // namespace app
+} // namespace tools

@@ -16,7 +16,7 @@ namespace platform {
 class World;
 }
 
-namespace app {
+namespace tools {
 
 class TraceOutput {
   public:
@@ -44,4 +44,4 @@ class TraceOutput {
     bool failed_ = false;
 };
 
-} // namespace app
+} // namespace tools

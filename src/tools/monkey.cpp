@@ -1,4 +1,4 @@
-#include "app/monkey.h"
+#include "tools/monkey.h"
 
 #include "flow/spinnerHandler.h"
 #include "platform/audio/mixer.h"
@@ -15,7 +15,7 @@
 #include <fstream>
 #include <unistd.h>
 
-namespace app {
+namespace tools {
 
 namespace {
 
@@ -322,4 +322,4 @@ int Monkey::report(platform::World& world, const std::optional<std::string>& bro
     return 1;
 }
 
-} // namespace app
+} // namespace tools

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace app {
+namespace tools {
 
 inline constexpr std::size_t kShownWordLength = 80;
 
@@ -29,4 +29,4 @@ inline std::string shownWord(std::string_view w) {
     return q;
 }
 
-} // namespace app
+} // namespace tools

@@ -1,6 +1,6 @@
-#include "app/input_script.h"
+#include "tools/input_script.h"
 
-#include "app/shown_word.h"
+#include "tools/shown_word.h"
 
 #include "platform/file_bytes.h"
 #include "platform/input/input.h"
@@ -17,7 +17,7 @@
 #include <filesystem>
 #include <tuple>
 
-namespace app {
+namespace tools {
 
 namespace {
 
@@ -298,22 +298,24 @@ InputScriptPlayer::InputScriptPlayer(const InputScript& script, int fps)
                      [&](size_t a, size_t b) { return script.events[a].time < script.events[b].time; });
 }
 
-std::optional<float> InputScriptPlayer::playRecordedFrame(platform::World& world) {
+void InputScriptPlayer::applyRecordedUpToStep(platform::World& world) {
     const auto& events = script_.events;
-    auto applyAt = [&](size_t i) {
-        const ScriptEvent& e = events[i];
-        applyOne(world, {0, e.time, e.line, 0, e.verb, e.finger, e.target, i, 0, 0, {}}, e.time);
-    };
-    if (next_ == 0) // what came before the first frame: the window's first size
-        for (; next_ < events.size() && events[next_].verb != Verb::Step; ++next_)
-            applyAt(next_);
-    if (next_ >= events.size()) return std::nullopt;
-    const ScriptEvent& step = events[next_++];
+    for (; next_ < events.size() && events[next_].verb != Verb::Step; ++next_) {
+        const ScriptEvent& e = events[next_];
+        applyOne(world, {0, e.time, e.line, 0, e.verb, e.finger, e.target, next_, 0, 0, {}}, e.time);
+    }
+}
+
+std::optional<InputScriptPlayer::RecordedFrame> InputScriptPlayer::nextRecordedFrame(platform::World& world) {
+    if (next_ == 0) applyRecordedUpToStep(world); // what came before the first frame: the window's first size
+    if (next_ >= script_.events.size()) return std::nullopt;
+    const ScriptEvent& step = script_.events[next_++];
     ++frame_;
-    world.input().beginFrame(step.time);
-    for (; next_ < events.size() && events[next_].verb != Verb::Step; ++next_)
-        applyAt(next_);
-    return static_cast<float>(step.seconds);
+    return RecordedFrame{step.time, static_cast<float>(step.seconds)};
+}
+
+void InputScriptPlayer::applyRecordedFrame(platform::World& world) {
+    applyRecordedUpToStep(world);
 }
 
 void InputScriptPlayer::eventsAdded() {
@@ -455,4 +457,4 @@ void InputScriptPlayer::swipeStep(platform::Input& in, const Pending& p, double 
               p.from});
 }
 
-} // namespace app
+} // namespace tools

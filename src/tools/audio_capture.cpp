@@ -1,10 +1,10 @@
-#include "app/audio_capture.h"
+#include "tools/audio_capture.h"
 
 #include "platform/audio/mixer.h"
 
 #include <algorithm>
 
-namespace app {
+namespace tools {
 
 AudioCapture::AudioCapture(platform::Mixer& mixer, int fps) : mixer_(mixer), fps_(std::max(1, fps)) {}
 
@@ -33,4 +33,4 @@ bool AudioCapture::close() {
     return wav_.isOpen() ? wav_.close() : true;
 }
 
-} // namespace app
+} // namespace tools

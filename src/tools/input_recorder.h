@@ -24,7 +24,7 @@ namespace platform {
 class World;
 }
 
-namespace app {
+namespace tools {
 
 class InputRecorder {
   public:
@@ -45,4 +45,4 @@ class InputRecorder {
     std::vector<std::string> frameLines_;
 };
 
-} // namespace app
+} // namespace tools

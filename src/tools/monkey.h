@@ -19,7 +19,7 @@
 // resident memory no more than a fixed amount above what it was after ten minutes of game time.
 #pragma once
 
-#include "app/input_script.h"
+#include "tools/input_script.h"
 
 #include <cstdint>
 #include <optional>
@@ -33,7 +33,7 @@ class Collider;
 class GameObject;
 } // namespace platform
 
-namespace app {
+namespace tools {
 
 struct MonkeyLimits {
     std::size_t routines = 256;
@@ -106,4 +106,4 @@ class Monkey {
     std::vector<std::pair<double, long>> memoryAt_; // (game seconds, kB) each simulated hour
 };
 
-} // namespace app
+} // namespace tools

@@ -1,8 +1,8 @@
-#include "app/trace_output.h"
+#include "tools/trace_output.h"
 
 #include "platform/world.h"
 
-namespace app {
+namespace tools {
 
 TraceOutput::~TraceOutput() {
     close();
@@ -49,4 +49,4 @@ bool TraceOutput::close() {
     return !failed_;
 }
 
-} // namespace app
+} // namespace tools

@@ -1,7 +1,7 @@
 // The monkey in the packaged game: the script it writes plays the run again to the very same
 // trace, frame by frame, also where one of its events fell just after a frame's start.
-#include "app/input_script.h"
-#include "app/monkey.h"
+#include "tools/input_script.h"
+#include "tools/monkey.h"
 #include "platform/input/input.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/world.h"
@@ -33,13 +33,13 @@ Played play(std::uint32_t seed, double seconds, const std::optional<std::string>
     world.random().seed(1);
     world.input().setScreenSize(1920, 1080);
     platform::loadScene(world, TRAINSPIN_SOURCE_DIR "/content/scene/trainspin.json");
-    std::optional<app::Monkey> monkey;
-    std::optional<app::InputScript> parsed;
+    std::optional<tools::Monkey> monkey;
+    std::optional<tools::InputScript> parsed;
     if (script)
-        parsed = app::InputScript::parse(*script, "monkey.input");
+        parsed = tools::InputScript::parse(*script, "monkey.input");
     else
-        monkey.emplace(seed, 60, app::MonkeyLimits{.spinningSeconds = 1e9});
-    app::InputScriptPlayer player(script ? *parsed : monkey->script(), 60);
+        monkey.emplace(seed, 60, tools::MonkeyLimits{.spinningSeconds = 1e9});
+    tools::InputScriptPlayer player(script ? *parsed : monkey->script(), 60);
     world.begin();
     for (long frame = 0; frame < long(seconds * 60); ++frame) {
         if (monkey) monkey->beforeFrame(world, player);

@@ -50,7 +50,7 @@ class GameObject;
 class Input;
 } // namespace platform
 
-namespace app {
+namespace tools {
 
 // "FILE:LINE: message".
 struct ScriptError : std::runtime_error {
@@ -100,7 +100,7 @@ struct InputScript {
     std::vector<ScriptEvent> events; // in file order
     std::optional<std::uint32_t> seed;
 
-    // A recording: a script with step lines, played frame by frame (playRecordedFrame).
+    // A recording: a script with step lines, played frame by frame (nextRecordedFrame).
     bool recording() const;
 
     static InputScript parse(std::string_view text, const std::string& fileName);
@@ -127,11 +127,17 @@ class InputScriptPlayer {
     // One frame ending at `now` seconds, whose input snapshot is already started: applies the
     // events due by then. Call once per frame, before world.step.
     void apply(platform::World& world, double now);
-    // A recording's next frame: starts it in the input model at its step line's time, applies
-    // the lines up to the next step line in file order, each at its own time, and returns the
-    // frame's length for world.step; nothing after the last frame. Lines before the first step
-    // apply before the first frame.
-    std::optional<float> playRecordedFrame(platform::World& world);
+    // A recording's next frame: its step line's time (the moment its input frame begins) and
+    // its length for world.step; nothing after the last frame. Lines before the first step
+    // apply here, before the first frame.
+    struct RecordedFrame {
+        double time;
+        float seconds;
+    };
+    std::optional<RecordedFrame> nextRecordedFrame(platform::World& world);
+    // The lines of that frame, up to the next step line in file order, each at its own time;
+    // once its input frame has begun.
+    void applyRecordedFrame(platform::World& world);
     // Takes the events appended to the script since it was given (or since the last call),
     // none earlier than the latest it holds: a script that grows as it plays (the monkey's).
     void eventsAdded();
@@ -166,6 +172,8 @@ class InputScriptPlayer {
         }
     };
     void applyOne(platform::World& world, const Pending& p, double now);
+    // A recording's lines from next_ up to the next step line.
+    void applyRecordedUpToStep(platform::World& world);
     void swipeStep(platform::Input& in, const Pending& p, double now);
     void schedule(Pending p);
 
@@ -185,4 +193,4 @@ std::optional<platform::Vec2> screenPositionOf(platform::World& world, const pla
 // object behind it, or for a scene object without a mesh renderer.
 std::optional<platform::Vec2> screenSizeOf(platform::World& world, const platform::GameObject& object);
 
-} // namespace app
+} // namespace tools

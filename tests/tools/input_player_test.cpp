@@ -1,6 +1,6 @@
 // Playing an input script into the input model: frames, phases, delta times, and `@Name`
 // resolved through the main camera or a UI rectangle at the event's frame.
-#include "app/input_script.h"
+#include "tools/input_script.h"
 
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
@@ -28,7 +28,7 @@ class ScriptPlayer : public testing::Test {
         world.begin();
     }
     // Feeds and steps one frame; the touches the game saw in it.
-    std::vector<platform::Touch> frame(app::InputScriptPlayer& p) {
+    std::vector<platform::Touch> frame(tools::InputScriptPlayer& p) {
         p.feed(world);
         world.step(1 / 60.0f);
         return world.input().touches();
@@ -38,8 +38,8 @@ class ScriptPlayer : public testing::Test {
 };
 
 TEST_F(ScriptPlayer, SwipeBeginsMovesOncePerFrameAndEndsAFrameLater) {
-    const auto script = app::InputScript::parse("0 swipe 100 100 60 30 0.05", "s.input");
-    app::InputScriptPlayer p(script, 60);
+    const auto script = tools::InputScript::parse("0 swipe 100 100 60 30 0.05", "s.input");
+    tools::InputScriptPlayer p(script, 60);
     struct Expect {
         TouchPhase phase;
         Vec2 pos;
@@ -64,8 +64,8 @@ TEST_F(ScriptPlayer, SwipeBeginsMovesOncePerFrameAndEndsAFrameLater) {
 }
 
 TEST_F(ScriptPlayer, SwipeOfNoLengthStillMovesOnce) {
-    const auto script = app::InputScript::parse("0 swipe 0 0 10 0 0", "s.input");
-    app::InputScriptPlayer p(script, 60);
+    const auto script = tools::InputScript::parse("0 swipe 0 0 10 0 0", "s.input");
+    tools::InputScriptPlayer p(script, 60);
     EXPECT_EQ(frame(p)[0].phase, TouchPhase::Began);
     EXPECT_EQ(frame(p)[0].position, Vec2(10, 0));
     EXPECT_EQ(frame(p)[0].phase, TouchPhase::Ended);
@@ -73,9 +73,9 @@ TEST_F(ScriptPlayer, SwipeOfNoLengthStillMovesOnce) {
 
 TEST_F(ScriptPlayer, EventsApplyInTheFirstFrameAtOrAfterTheirTimeInFileOrder) {
     // At 60 fps frame n ends at (n + 1) / 60 s: 0.5 s is frame 29, 0.51 s frame 30.
-    const auto script = app::InputScript::parse(
+    const auto script = tools::InputScript::parse(
         "0.51 touch-begin 2 5 5\n0.5 touch-begin 1 1 1\n0.5 touch-begin 0 2 2\n", "s.input");
-    app::InputScriptPlayer p(script, 60);
+    tools::InputScriptPlayer p(script, 60);
     for (int i = 0; i < 29; ++i)
         EXPECT_TRUE(frame(p).empty());
     auto t = frame(p);
@@ -90,8 +90,8 @@ TEST_F(ScriptPlayer, EventsApplyInTheFirstFrameAtOrAfterTheirTimeInFileOrder) {
 }
 
 TEST_F(ScriptPlayer, ASwipeOfElevenDaysCostsNothingUpFront) {
-    const auto script = app::InputScript::parse("0 swipe 0 0 1000000 0 1000000", "s.input");
-    app::InputScriptPlayer p(script, 60);
+    const auto script = tools::InputScript::parse("0 swipe 0 0 1000000 0 1000000", "s.input");
+    tools::InputScriptPlayer p(script, 60);
     EXPECT_EQ(frame(p)[0].phase, TouchPhase::Began);
     for (int i = 1; i <= 3; ++i) {
         const auto t = frame(p);
@@ -107,8 +107,8 @@ TEST_F(ScriptPlayer, ManyEventsAtOneTimeApplyInFileOrder) {
     for (int i = 1; i <= kEvents; ++i)
         text += "0.5 mouse-move " + std::to_string(i) + " 0\n";
     text += "0.5 touch-begin 3 7 7\n0.01 touch-begin 2 1 1\n";
-    const auto script = app::InputScript::parse(text, "s.input");
-    app::InputScriptPlayer p(script, 60);
+    const auto script = tools::InputScript::parse(text, "s.input");
+    tools::InputScriptPlayer p(script, 60);
     EXPECT_EQ(frame(p)[0].fingerId, 2);
     for (int i = 1; i < 30; ++i)
         frame(p);
@@ -118,8 +118,8 @@ TEST_F(ScriptPlayer, ManyEventsAtOneTimeApplyInFileOrder) {
 }
 
 TEST_F(ScriptPlayer, TapEndsFiftyMillisecondsLater) {
-    const auto script = app::InputScript::parse("0 tap 10 20", "s.input");
-    app::InputScriptPlayer p(script, 60);
+    const auto script = tools::InputScript::parse("0 tap 10 20", "s.input");
+    tools::InputScriptPlayer p(script, 60);
     EXPECT_EQ(frame(p)[0].phase, TouchPhase::Began);
     EXPECT_TRUE(world.input().getMouseButtonDown(0)); // the primary finger drives the button
     EXPECT_EQ(frame(p)[0].phase, TouchPhase::Stationary);
@@ -130,8 +130,8 @@ TEST_F(ScriptPlayer, TapEndsFiftyMillisecondsLater) {
 
 TEST_F(ScriptPlayer, MouseEvents) {
     const auto script =
-        app::InputScript::parse("0 mouse-move 5 6\n0.02 mouse-down 7 8\n0.04 mouse-up 9 9", "s.input");
-    app::InputScriptPlayer p(script, 60);
+        tools::InputScript::parse("0 mouse-move 5 6\n0.02 mouse-down 7 8\n0.04 mouse-up 9 9", "s.input");
+    tools::InputScriptPlayer p(script, 60);
     frame(p);
     EXPECT_EQ(world.input().mousePosition(), Vec2(5, 6));
     frame(p);
@@ -151,10 +151,10 @@ TEST_F(ScriptPlayer, NamedTargetsThroughTheCameraOrTheirRectangle) {
     rt.pivot = {1, 1};
     rt.size = {100, 50};
     rt.offset = {-20, -10}; // interface pixels; 1080 / 720 = 1.5 screen pixels each
-    const auto script = app::InputScript::parse(
+    const auto script = tools::InputScript::parse(
         "0 touch-begin 0 @wheel+10,-5\n0 touch-begin 1 @button\n0.02 touch-move 0 @wheel", "s.input");
     ASSERT_FALSE(script.checkTargets(world));
-    app::InputScriptPlayer p(script, 60);
+    tools::InputScriptPlayer p(script, 60);
     auto t = frame(p);
     ASSERT_EQ(t.size(), 2u);
     EXPECT_NEAR(t[0].position.x, 970, 1e-3);
@@ -171,7 +171,7 @@ TEST_F(ScriptPlayer, NamedTargetsThroughTheCameraOrTheirRectangle) {
 // A `%` offset is a share of the object's size on the screen: the same spot of it at any screen
 // size, where a pixel offset falls off a small picture.
 TEST(ScriptPlayerShares, ShareOffsetsLandOnTheSameSpotOfTheObjectAtAnySize) {
-    const auto script = app::InputScript::parse(
+    const auto script = tools::InputScript::parse(
         "0 touch-begin 0 @wheel+25%,-50%\n0 touch-begin 1 @button+50%,50%", "s.input");
     for (const auto& [w, h] : {std::pair{1920, 1080}, std::pair{390, 844}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
@@ -189,7 +189,7 @@ TEST(ScriptPlayerShares, ShareOffsetsLandOnTheSameSpotOfTheObjectAtAnySize) {
         wheel.addComponent<platform::MeshRenderer>().mesh = platform::Mesh::quad();
         world.createObject("button").addComponent<platform::RectTransform>().size = {100, 50};
         world.begin();
-        app::InputScriptPlayer p(script, 60);
+        tools::InputScriptPlayer p(script, 60);
         p.feed(world);
         world.step(1 / 60.0f);
         const auto t = world.input().touches();
@@ -207,12 +207,12 @@ TEST(ScriptPlayerShares, ShareOffsetsLandOnTheSameSpotOfTheObjectAtAnySize) {
 
 TEST_F(ScriptPlayer, AShareOffsetOnAnObjectWithoutAPictureIsAnErrorOfItsLine) {
     world.createObject("marker");
-    const auto script = app::InputScript::parse("0 tap 1 1\n0 tap @marker+10%,0", "s.input");
-    app::InputScriptPlayer p(script, 60);
+    const auto script = tools::InputScript::parse("0 tap 1 1\n0 tap @marker+10%,0", "s.input");
+    tools::InputScriptPlayer p(script, 60);
     try {
         frame(p);
         FAIL() << "no error";
-    } catch (const app::ScriptError& e) {
+    } catch (const tools::ScriptError& e) {
         EXPECT_STREQ(
             e.what(),
             "s.input:2: cannot size @marker on the screen for a % offset: it has no picture to measure");
@@ -220,7 +220,7 @@ TEST_F(ScriptPlayer, AShareOffsetOnAnObjectWithoutAPictureIsAnErrorOfItsLine) {
 }
 
 TEST_F(ScriptPlayer, NamesThatTheSceneLacks) {
-    const auto script = app::InputScript::parse("0 tap 1 1\n0 tap @ghost", "s.input");
+    const auto script = tools::InputScript::parse("0 tap 1 1\n0 tap @ghost", "s.input");
     EXPECT_EQ(script.checkTargets(world), "s.input:2: no object named \"ghost\" in the scene");
 }
 
@@ -230,8 +230,8 @@ namespace {
 
 // In the window the frames bring their own times and the input snapshot is already started.
 TEST_F(ScriptPlayer, WindowFramesApplyWhatIsDueByTheirTime) {
-    const auto script = app::InputScript::parse("0.1 touch-begin 0 1 1\n0.3 touch-end 0 1 1", "s.input");
-    app::InputScriptPlayer p(script);
+    const auto script = tools::InputScript::parse("0.1 touch-begin 0 1 1\n0.3 touch-end 0 1 1", "s.input");
+    tools::InputScriptPlayer p(script);
     for (double now : {0.05, 0.099}) {
         world.input().beginFrame(now);
         p.apply(world, now);

@@ -1,5 +1,5 @@
 // Input scripts: the grammar, line by line, and malformed lines named by file and line.
-#include "app/input_script.h"
+#include "tools/input_script.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 
 namespace {
 
-using app::InputScript;
-using app::ScriptError;
-using Verb = app::ScriptEvent::Verb;
+using tools::InputScript;
+using tools::ScriptError;
+using Verb = tools::ScriptEvent::Verb;
 
 struct Good {
     const char* line;
@@ -42,7 +42,7 @@ TEST(InputScript, ParsesEachVerb) {
         SCOPED_TRACE(g.line);
         const InputScript s = InputScript::parse(g.line, "t.input");
         ASSERT_EQ(s.events.size(), 1u);
-        const app::ScriptEvent& e = s.events[0];
+        const tools::ScriptEvent& e = s.events[0];
         EXPECT_EQ(e.time, g.time);
         EXPECT_EQ(e.verb, g.verb);
         EXPECT_EQ(e.finger, g.finger);
@@ -68,7 +68,7 @@ TEST(InputScript, OffsetsInPixelsOrInSharesOfTheObjectsSize) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        const app::ScriptTarget t = InputScript::parse(c.line, "t.input").events.at(0).target;
+        const tools::ScriptTarget t = InputScript::parse(c.line, "t.input").events.at(0).target;
         EXPECT_EQ(t.name, "wheel");
         EXPECT_EQ(t.offset, c.pixels);
         EXPECT_EQ(t.offsetShare, c.share);

@@ -1,10 +1,10 @@
-#include "app/input_recorder.h"
+#include "tools/input_recorder.h"
 
 #include "platform/world.h"
 
 #include <cstdio>
 
-namespace app {
+namespace tools {
 
 namespace {
 
@@ -110,4 +110,4 @@ bool InputRecorder::close() {
     return ok;
 }
 
-} // namespace app
+} // namespace tools

@@ -1,6 +1,6 @@
 // The timeline picture: lanes in their order, bars over their durations (cut by a stop of every
 // tween, ended by the next clip of a looping one), routines from start to end, and marks.
-#include "app/timeline.h"
+#include "tools/timeline.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ TEST(Timeline, DrawsBarsOverTheirDurations) {
         R"({"t":3.5,"frame":210,"type":"flag","name":"spinning","value":false})",
         R"({"t":3.5,"frame":210,"type":"anim-event","object":"handleft_pivot","clip":"handleft_startPointing","method":"cf_idel","found":false})",
     };
-    const std::string svg = app::Timeline::draw(trace, 10);
+    const std::string svg = tools::Timeline::draw(trace, 10);
     const double perSecond = 14;
     EXPECT_EQ(barWidth(svg, "rotate \u2192 determineRotation"), 1 * perSecond); // cut at 2 s
     EXPECT_EQ(barWidth(svg, "move"), 1 * perSecond);
@@ -51,16 +51,16 @@ TEST(Timeline, DrawsBarsOverTheirDurations) {
                                                "handleft_pivot", "soundHandler #4"}));
     EXPECT_NE(svg.find("<title>spinning=false 3.5 s</title>"), std::string::npos);
     EXPECT_NE(svg.find("fill=\"#e74c3c\"><title>cf_idel 3.5 s</title>"), std::string::npos); // unanswered
-    EXPECT_EQ(app::Timeline::draw(trace, 10), svg); // the same trace, the same picture
+    EXPECT_EQ(tools::Timeline::draw(trace, 10), svg); // the same trace, the same picture
 }
 
 TEST(Timeline, TextIsEscaped) {
     const std::string svg =
-        app::Timeline::draw({R"({"t":0.5,"frame":30,"type":"log","text":"a <b> & \"c\""})"}, 1);
+        tools::Timeline::draw({R"({"t":0.5,"frame":30,"type":"log","text":"a <b> & \"c\""})"}, 1);
     EXPECT_NE(svg.find("a &lt;b&gt; &amp; &quot;c&quot;"), std::string::npos);
     EXPECT_EQ(svg.find("<b>"), std::string::npos);
     // Control characters, which XML does not allow even as references, show as \xNN.
-    const std::string named = app::Timeline::draw(
+    const std::string named = tools::Timeline::draw(
         {R"({"t":0.5,"frame":30,"type":"call","object":"a\u0001b\u001f","method":"m\u0007"})"}, 1);
     EXPECT_NE(named.find(">a\\x01b\\x1f<"), std::string::npos) << "the lane's name";
     EXPECT_NE(named.find("<title>m\\x07 0.5 s</title>"), std::string::npos);
@@ -76,7 +76,7 @@ TEST(Timeline, AFileDrawsWhatItWasGivenLineByLineAsDrawDoes) {
         R"({"t":3.5,"frame":210,"type":"flag","name":"spinning","value":false})",
     };
     const std::string file = testing::TempDir() + "timeline-" + std::to_string(::getpid()) + ".svg";
-    app::Timeline timeline;
+    tools::Timeline timeline;
     std::string error;
     ASSERT_TRUE(timeline.open(file, error)) << error;
     for (const std::string& line : trace)
@@ -84,7 +84,7 @@ TEST(Timeline, AFileDrawsWhatItWasGivenLineByLineAsDrawDoes) {
     ASSERT_TRUE(timeline.close(10));
     std::ifstream in(file, std::ios::binary);
     const std::string written{std::istreambuf_iterator<char>(in), {}};
-    EXPECT_EQ(written, app::Timeline::draw(trace, 10));
+    EXPECT_EQ(written, tools::Timeline::draw(trace, 10));
     std::remove(file.c_str());
 }
 

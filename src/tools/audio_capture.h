@@ -19,7 +19,7 @@ namespace platform {
 class Mixer;
 }
 
-namespace app {
+namespace tools {
 
 class AudioCapture {
   public:
@@ -39,4 +39,4 @@ class AudioCapture {
     platform::WavWriter wav_;
 };
 
-} // namespace app
+} // namespace tools

@@ -1,4 +1,4 @@
-#include "app/timeline.h"
+#include "tools/timeline.h"
 
 #include <nlohmann/json.hpp>
 
@@ -7,7 +7,7 @@
 #include <limits>
 #include <sstream>
 
-namespace app {
+namespace tools {
 
 namespace {
 
@@ -337,4 +337,4 @@ bool Timeline::close(double endTime) {
     return written && closed;
 }
 
-} // namespace app
+} // namespace tools
