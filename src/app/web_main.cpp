@@ -16,7 +16,6 @@
 
 #include <emscripten/emscripten.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <typeinfo>
@@ -27,6 +26,8 @@ namespace {
 // Where the page puts what it fetched and what it keeps.
 constexpr const char* kAssets = "/assets";
 constexpr const char* kSettings = "/settings/settings.ini";
+// The exit status when the page cannot show the game.
+constexpr int kCannotStart = 3;
 
 // The folder of the chosen language's voice lines ("audio/ENG/"), from the game's own table.
 std::string voiceFolder() {
@@ -39,8 +40,10 @@ int playInPage(platform::World& world, const app::WindowRun& run) {
     static platform::web::BrowserDriver page(world, {});
     std::string why;
     if (!page.open(&why)) {
-        std::fprintf(stderr, "trainspin: %s\n", why.c_str());
-        return app::Backends::kNoWindow;
+        // Not kNoWindow: a page has no headless game to fall back on, nor a command line to
+        // suggest one; the page tells the player.
+        platform::web::pageFailed(why);
+        return kCannotStart;
     }
     // Files not in the page yet: the page fetches their group (a language's voice lines, the
     // font) once the game shows. A change of language fetches that language's lines at once,

@@ -17,6 +17,9 @@ mergeInto(LibraryManager.library, {
     stringToUTF8(queue.shift(), buffer, size);
     return 1;
   },
+  trainspin_page_failed: function (why) {
+    if (Module['trainspinFailed']) Module['trainspinFailed'](UTF8ToString(why));
+  },
   trainspin_page_sync_settings: function (file) {
     if (Module['trainspinSyncSettings']) Module['trainspinSyncSettings'](UTF8ToString(file));
   },
