@@ -43,7 +43,8 @@ test('the flag cycles the language and the choice is still there after a reload'
   await page.waitForFunction((v) => (localStorage.getItem('trainspin.settings') || '').includes('vormelsi=' + v),
     changed.value, { timeout: 5000 });
 
-  // The next visit reads the stored choice: it fetches that language's voice lines.
+  // The next visit reads the stored choice: it fetches that language's voice lines first (the
+  // others follow later, in the background).
   const voices = [];
   page.on('request', (r) => { if (r.url().includes('/assets/audio/')) voices.push(r.url()); });
   await page.reload();
@@ -53,7 +54,9 @@ test('the flag cycles the language and the choice is still there after a reload'
   while (!voices.some((u) => /\/audio\/SWE\//.test(u)) && Date.now() < end) await new Promise((r) => setTimeout(r, 50));
   assert.equal(changed.value, 1, 'English is followed by Swedish');
   assert.ok(voices.some((u) => /\/audio\/SWE\//.test(u)), 'the Swedish voice lines are fetched: ' + voices.slice(0, 3));
-  assert.ok(!voices.some((u) => /\/audio\/(ENG|FIN|FRA|POL|DNK|NOR)\//.test(u)), 'no other language is fetched');
+  const first = voices.findIndex((u) => /\/audio\/SWE\//.test(u));
+  assert.ok(!voices.slice(0, first).some((u) => /\/audio\/(ENG|FIN|FRA|POL|DNK|NOR)\//.test(u)),
+    'no other language comes before it: ' + voices.slice(0, first + 1));
   await page.close();
 });
 
