@@ -4,8 +4,7 @@
 // network.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { statSync } from 'node:fs';
-import { launch, openPage, serve, tap, waitForStart, waitForTrace, webDir, where } from './page.mjs';
+import { launch, openPage, serve, tap, waitForStart, waitForTrace, where } from './page.mjs';
 
 let server, browser, context;
 
@@ -191,23 +190,4 @@ test('with the network cut, a reload plays from the cache', async () => {
   await tap(cdp, await where(page, 'button_start_inside'));
   await waitForTrace(log, (t) => t.type === 'routine' && t.name === 'welcomeConductor');
   await page.close();
-});
-
-test('budgets (printed, not checked)', async () => {
-  const kb = (n) => (n / 1024).toFixed(0) + ' KB';
-  const code = statSync(webDir + 'trainspin.wasm').size + statSync(webDir + 'trainspin.js').size;
-  const fresh = await browser.newContext({ viewport: { width: 800, height: 450 }, hasTouch: true, isMobile: true });
-  const again = await serve();
-  const page = await fresh.newPage();
-  await page.goto(again.url);
-  const startMs = await waitForStart(page);
-  const fetched = await page.evaluate((t) => performance.getEntriesByType('resource')
-    .filter((e) => e.responseEnd <= t)
-    .reduce((sum, e) => sum + (e.encodedBodySize || e.transferSize || 0), 0), startMs);
-  const doc = await page.evaluate(() => performance.getEntriesByType('navigation')[0].encodedBodySize || 0);
-  console.log(`web budget: trainspin.wasm + trainspin.js = ${kb(code)} (budget 1024 KB)`);
-  console.log(`web budget: fetched before the start screen = ${kb(fetched + doc)} (budget 3072 KB)`);
-  console.log(`web budget: start screen ${startMs.toFixed(0)} ms after the page load began (budget 1000 ms)`);
-  await fresh.close();
-  await again.stop();
 });
