@@ -264,8 +264,15 @@ int run(const std::vector<std::string>& args, const fs::path& executable, const 
             std::string error;
             if (!o.record.empty() && !recorder.open(o.record, error)) return fail(error);
             if (!o.record.empty()) recorder.attach(world, seed);
+            if (backends.fixedStepReplays && (!o.input.empty() || o.seed)) {
+                w.fixedStep = 1.0f / static_cast<float>(o.fps);
+                w.afterStep = [&] { audio.frame(); };
+            }
             w.perFrame = [&](float dt) {
-                frameInput.window(dt);
+                if (w.fixedStep)
+                    frameInput.headless();
+                else
+                    frameInput.window(dt);
                 if (!o.record.empty()) recorder.endFrame(dt);
             };
             if (loadWhileOpening)

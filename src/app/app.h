@@ -36,6 +36,11 @@ struct WindowRun {
     std::optional<std::pair<int, int>> size; // pixels
     bool fullscreen = false;
     std::function<void(float dt)> perFrame; // after the frame's events are in, before world.step
+    // Set where the backend asked for replays on the fixed step (Backends::fixedStepReplays):
+    // seconds per frame. The backend then steps by exactly this, perFrame starts the frame's
+    // input as a headless run does, and afterStep follows each world.step.
+    std::optional<float> fixedStep;
+    std::function<void()> afterStep;
     // Fills the world (the scene's load and what follows it), where the backend loads while
     // its window opens (Backends::loadsWhileOpening): called once before the backend first
     // touches the world, maybe on another thread, while nothing else touches it. False: the
@@ -50,6 +55,9 @@ struct Backends {
     // Plays the world in a window and returns the exit status. Empty: no window in this build.
     // Interface clicks happen in the world's own frame.
     std::function<int(platform::World& world, const WindowRun& run)> window;
+    // With --input or --seed, the window plays on the fixed step of a headless run, so that an
+    // input script gives the same trace there (the browser, whose frame times vary).
+    bool fixedStepReplays = false;
     // The window backend runs WindowRun::load itself, while its window opens; otherwise the
     // world is filled before the backend is called.
     bool loadsWhileOpening = false;

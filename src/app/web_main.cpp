@@ -37,7 +37,7 @@ std::string voiceFolder() {
 }
 
 int playInPage(platform::World& world, const app::WindowRun& run) {
-    static platform::web::BrowserDriver page(world, {});
+    static platform::web::BrowserDriver page(world, {.fixedStep = run.fixedStep.value_or(0.0f)});
     std::string why;
     if (!page.open(&why)) {
         // Not kNoWindow: a page has no headless game to fall back on, nor a command line to
@@ -59,6 +59,7 @@ int playInPage(platform::World& world, const app::WindowRun& run) {
         }
         if (run.perFrame) run.perFrame(dt);
     };
+    hooks.afterStep = run.afterStep;
     page.run(std::move(hooks));
 }
 
@@ -104,6 +105,7 @@ int main(int argc, char** argv) {
     args.insert(args.end(), {"--assets", kAssets, "--settings", kSettings, "--device-language",
                              platform::web::preferredLanguageCode(platform::web::browserLanguages())});
     backends.window = playInPage;
+    backends.fixedStepReplays = true;
     static const std::filesystem::path program = "/trainspin";
     return app::run(args, program, backends);
 }

@@ -275,14 +275,17 @@ void BrowserDriver::frame() {
     // The events since the last frame are in the input model already (the browser called the
     // handlers between frames); beginFrame would drop their edges, so the next frame starts
     // here, after the world has stepped.
-    const float dt = float(
-        std::clamp(presented_ == 0 ? 1.0 / 60 : (now - lastFrame_) / 1000.0, 0.0, double(kMaxFrameStep)));
+    const bool fixed = options_.fixedStep > 0;
+    const float dt = fixed ? options_.fixedStep
+                           : float(std::clamp(presented_ == 0 ? 1.0 / 60 : (now - lastFrame_) / 1000.0, 0.0,
+                                              double(kMaxFrameStep)));
     lastFrame_ = now;
 
     if (hooks_.beforeStep) hooks_.beforeStep(dt);
     if (!world_.begun()) world_.begin();
     world_.step(dt);
-    if (!audio_ || !audio_->running()) pullSilently(dt);
+    if (hooks_.afterStep) hooks_.afterStep();
+    if (!fixed && (!audio_ || !audio_->running())) pullSilently(dt);
 
     const int w = pointers_.pixelWidth(), h = pointers_.pixelHeight();
     buildDrawList(world_, mainView(world_, {float(w), float(h)}), list_);
@@ -290,15 +293,15 @@ void BrowserDriver::frame() {
     if (presented_++ == 0) pageStarted();
     // The audio context opens once the first picture is up (making one takes a while); the
     // mixer is pulled silently until it runs, so the game's sounds keep their time.
-    if (!soundTried_) openSound();
+    if (!soundTried_ && !fixed) openSound();
     syncSettings(world_.settings().file().string());
     if (hooks_.afterFrame) hooks_.afterFrame();
-    input.beginFrame(seconds(emscripten_get_now()));
+    if (!fixed) input.beginFrame(seconds(emscripten_get_now()));
 }
 
 void BrowserDriver::run(Hooks hooks) {
     hooks_ = std::move(hooks);
-    world_.input().beginFrame(seconds(emscripten_get_now()));
+    if (options_.fixedStep <= 0) world_.input().beginFrame(seconds(emscripten_get_now()));
     emscripten_set_main_loop_arg([](void* self) { static_cast<BrowserDriver*>(self)->frame(); }, this, 0, 1);
     __builtin_unreachable();
 }

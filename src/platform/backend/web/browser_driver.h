@@ -11,7 +11,8 @@
 // or resizing the window re-fits the picture; the input model gets the same pixel size.
 // Input: every finger of a touch event (see pointer_translator.h) and the mouse on the canvas;
 // M mutes. The page's own scrolling and zooming are held off the canvas.
-// Time: each frame steps the world by the time since the last one, at most kMaxFrameStep; a
+// Time: each frame steps the world by the time since the last one, at most kMaxFrameStep (or
+// by BrowserOptions::fixedStep, for replays); a
 // hidden tab (another tab, the home screen, the screen locked) pauses game time and sound, as a
 // minimised window does, and cancels the fingers that were down.
 // Sound: WebAudio pulls the mixer at the audio context's own rate (browser_audio.h); the
@@ -43,6 +44,11 @@ class BrowserAudio;
 struct BrowserOptions {
     bool sound = true;
     const char* canvas = "#canvas";
+    // Seconds per frame, or 0: each frame steps the world by exactly this, whatever the clock
+    // says, as a headless run does, and the mixer moves on by the same game time instead of
+    // playing (a replay that gives the same trace as headless; no sound then). The hooks start
+    // each frame's input themselves (beforeStep), and afterStep follows every step.
+    float fixedStep = 0;
 };
 
 class BrowserDriver {
@@ -52,6 +58,7 @@ class BrowserDriver {
 
     struct Hooks {
         std::function<void(float dt)> beforeStep; // the frame's events are in the input model
+        std::function<void()> afterStep;          // the world has stepped
         std::function<void()> afterFrame;
     };
 
