@@ -2,7 +2,9 @@
 # (src/platform/backend/web/) and the shared GL ES renderer (backend/gles/) compiled to
 # WebAssembly, and a page around them in ${CMAKE_BINARY_DIR}/web/:
 #
-#   index.html loader.js sw.js manifest.webmanifest icons/   the page (from web/)
+#   index.html loader.js sw.js manifest.webmanifest icons/   the page (from web/), with the
+#   audio-worklet.js stopped.svg                             sound's worklet and the picture
+#                                                            of a game that cannot start
 #   trainspin.js trainspin.wasm                              the game
 #   assets/index.json                                        every asset file, its size and group
 #   assets/...                                               the scene as it is, pictures
@@ -168,7 +170,7 @@ endif()
 # The page: its files copied, the icons drawn, the asset index and the service worker written
 # once the game and the assets are in place.
 
-set(_tw_page_files index.html loader.js manifest.webmanifest loading.svg stopped.svg)
+set(_tw_page_files index.html loader.js audio-worklet.js manifest.webmanifest loading.svg stopped.svg)
 set(_tw_page_out)
 foreach(_f IN LISTS _tw_page_files)
   add_custom_command(OUTPUT ${TRAINSPIN_WEB_DIR}/${_f}

@@ -36,7 +36,7 @@ endforeach()
 list(JOIN _entries ",\n  " _body)
 file(WRITE ${WEB}/assets/index.json "{\"files\":[\n  ${_body}\n]}\n")
 
-set(_shell index.html loader.js trainspin.js trainspin.wasm manifest.webmanifest loading.svg
+set(_shell index.html loader.js audio-worklet.js trainspin.js trainspin.wasm manifest.webmanifest loading.svg
   stopped.svg icons/icon-192.png icons/icon-512.png assets/index.json)
 set(_shell_json)
 foreach(_f IN LISTS _shell)

@@ -135,7 +135,9 @@ int BrowserDriver::onTouch(int type, const void* event, void* self) {
     }
     d.pointers_.touches(phase, std::span<const TouchPoint>(changed, std::size_t(n)), seconds(e.timestamp),
                         d.world_.input());
-    return 1; // no scrolling, zooming or mouse events made from the touch
+    // No scrolling, zooming or mouse events made from the touch. A cancel cannot be prevented
+    // (browsers complain at the attempt): it is only taken note of.
+    return type == EMSCRIPTEN_EVENT_TOUCHCANCEL ? 0 : 1;
 }
 
 int BrowserDriver::onMouse(int type, const void* event, void* self) {
