@@ -35,6 +35,9 @@ for (const name of engineNames) {
       await t.test('the start screen shows', async () => {
         await page.goto(server.url + '?trace=1');
         await page.waitFor(started, null, 30000, 'the start screen');
+        const times = await page.evaluate(() => ({ start: window.trainspinStartMs, ...window.trainspinTimes }));
+        console.log(`# ${name}: start screen ${times.start.toFixed(0)} ms after the page load began ` +
+          `(wasm compiled at ${(times.compiled ?? NaN).toFixed(0)} ms; not throttled)`);
         assert.equal(await page.evaluate(() => document.getElementById('loading').classList.contains('gone')), true);
         const start = await page.where('button_start_inside');
         assert.ok(start.x > 0 && start.x < width && start.y > 0 && start.y < height, JSON.stringify(start));

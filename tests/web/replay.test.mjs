@@ -48,7 +48,7 @@ test('an input script replays in the page as it does headless', { timeout: 12000
     for (let i = 0; i < expected.length; ++i) {
       const where = `trace line ${i + 1} (frame ${expected[i].frame})`;
       assert.deepEqual(clipless(inPage[i]), clipless(expected[i]), where);
-      if (expected[i].type === 'audio')
+      if (expected[i].type === 'audio' && typeof expected[i].seconds === 'number')
         assert.ok(Math.abs(inPage[i].seconds - expected[i].seconds) < 0.02, `${where}: ${inPage[i].seconds} s, ${expected[i].seconds} s`);
     }
     assert.equal(inPage.length, expected.length);
