@@ -264,11 +264,22 @@
     };
   });
 
+  // The start group comes in one file (assets/start.pack: each entry's bytes from "at" on).
+  function fetchStart(pack) {
+    if (!pack) return fetchGroup('start');
+    return fetchBytes('assets/' + pack).then(function (bytes) {
+      return index.filter(function (f) { return f.group === 'start'; }).map(function (f) {
+        if (f.at + f.size > bytes.byteLength) throw new Error('assets/' + pack + ' is cut short');
+        return [f.path, bytes.slice(f.at, f.at + f.size)];
+      });
+    });
+  }
+
   var firstAssets = fetch('assets/index.json')
     .then(function (r) { if (!r.ok) throw new Error('assets/index.json: ' + r.status); return r.json(); })
     .then(function (json) {
       index = json.files;
-      return Promise.all(['start'].map(fetchGroup));
+      return fetchStart(json.pack);
     })
     .then(function (loaded) { times.assets = performance.now(); return loaded; });
 
@@ -281,7 +292,7 @@
   document.body.appendChild(script);
 
   Promise.all([runtime, firstAssets, inputScript()]).then(function (done) {
-    done[1][0].forEach(function (item) { writeFile(ASSETS + item[0], item[1]); });
+    done[1].forEach(function (item) { writeFile(ASSETS + item[0], item[1]); });
     groups.start = 'done';
     FS.mkdirTree('/settings');
     var stored = null;

@@ -39,7 +39,10 @@ async function phonePage(context, net) {
   });
   await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
   const finished = [];
-  cdp.on('Network.loadingFinished', (e) => finished.push({ at: Date.now(), bytes: e.encodedDataLength }));
+  const urls = new Map();
+  cdp.on('Network.requestWillBeSent', (e) => urls.set(e.requestId, e.request.url));
+  cdp.on('Network.loadingFinished', (e) =>
+    finished.push({ at: Date.now(), bytes: e.encodedDataLength, url: urls.get(e.requestId) }));
   return { page, finished };
 }
 
@@ -48,9 +51,11 @@ const kb = (n) => `${(n / 1024).toFixed(0)} KB`;
 const sent = (f) => { try { return statSync(webDir + f + '.br').size; } catch { return statSync(webDir + f).size; } };
 // What the start screen needs, as sent, with room for each response's headers.
 function startSet() {
-  const files = ['index.html', 'loader.js', 'trainspin.js', 'trainspin.wasm', 'loading.svg', 'assets/index.json'];
-  const index = JSON.parse(readFileSync(webDir + 'assets/index.json', 'utf8')).files;
-  for (const f of index) if (f.group === 'start') files.push('assets/' + f.path);
+  const files = ['index.html', 'loader.js', 'trainspin.js', 'trainspin.wasm', 'loading.svg', 'icons/icon-192.png',
+    'assets/index.json'];
+  const index = JSON.parse(readFileSync(webDir + 'assets/index.json', 'utf8'));
+  if (index.pack) files.push('assets/' + index.pack);
+  else for (const f of index.files) if (f.group === 'start') files.push('assets/' + f.path);
   return files.reduce((sum, f) => sum + sent(f) + 400, 0);
 }
 
@@ -68,7 +73,8 @@ for (const net of NETWORKS) {
     await page.goto(server.url, { waitUntil: 'commit' });
     const firstMs = await waitForStart(page, 60000);
     const startAt = began + firstMs + 50;
-    const bytes = finished.filter((f) => f.at <= startAt).reduce((sum, f) => sum + f.bytes, 0);
+    const before = finished.filter((f) => f.at <= startAt);
+    const bytes = before.reduce((sum, f) => sum + f.bytes, 0);
     console.log(`web budget (${net.name}, CPU 4x): first visit: start screen at ${firstMs.toFixed(0)} ms ` +
       `(budget ${net.firstMs} ms), ${kb(bytes)} before it (budget ${kb(BYTES_BEFORE_START)})`);
 
@@ -79,6 +85,7 @@ for (const net of NETWORKS) {
     console.log(`web budget (${net.name}, CPU 4x): repeat visit: start screen at ${repeatMs.toFixed(0)} ms ` +
       `(budget ${REPEAT_MS} ms)`);
     await context.close();
-    assert.ok(bytes <= startSet(), `${kb(bytes)} before the start screen, more than the start set (${kb(startSet())})`);
+    assert.ok(bytes <= startSet(), `${kb(bytes)} before the start screen, more than the start set ` +
+      `(${kb(startSet())}): ${before.map((f) => `${f.url} ${f.bytes}`).join(', ')}`);
   });
 }
