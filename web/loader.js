@@ -264,10 +264,14 @@
     };
   });
 
-  // The start group comes in one file (assets/start.pack: each entry's bytes from "at" on).
+  // The start group comes in one file (assets/start.pack: each entry's bytes from "at" on),
+  // asked for at once, beside the index (index.html also names it for preloading).
+  var START_PACK = 'start.pack';
+  var packBytes = fetchBytes('assets/' + START_PACK);
+  packBytes.catch(function () {}); // told when it is needed
   function fetchStart(pack) {
     if (!pack) return fetchGroup('start');
-    return fetchBytes('assets/' + pack).then(function (bytes) {
+    return (pack === START_PACK ? packBytes : fetchBytes('assets/' + pack)).then(function (bytes) {
       return index.filter(function (f) { return f.group === 'start'; }).map(function (f) {
         if (f.at + f.size > bytes.byteLength) throw new Error('assets/' + pack + ' is cut short');
         return [f.path, bytes.slice(f.at, f.at + f.size)];
