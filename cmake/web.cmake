@@ -2,11 +2,16 @@
 # (src/platform/backend/web/) and the shared GL ES renderer (backend/gles/) compiled to
 # WebAssembly, and a page around them in ${CMAKE_BINARY_DIR}/web/:
 #
-#   index.html loader.js sw.js manifest.webmanifest icons/   the page (from web/)
+#   index.html loader.js sw.js manifest.webmanifest icons/   the page (from web/), with the
+#   audio-worklet.js stopped.svg                             sound's worklet and the picture
+#                                                            of a game that cannot start
 #   trainspin.js trainspin.wasm                              the game
 #   assets/index.json                                        every asset file, its size and group
-#   assets/...                                               pictures and scene as they are,
-#                                                            sounds and voice lines as Ogg Vorbis
+#   assets/...                                               the scene as it is, pictures
+#                                                            recompressed, sounds and voice
+#                                                            lines as Ogg Vorbis
+#   *.br *.gz                                                each compressible file precompressed
+#                                                            (scripts/web_server.py sends them)
 #
 # Configure with emcmake (scripts/web.sh does): emcmake cmake -S . -B build-web.
 
@@ -93,6 +98,13 @@ if(TRAINSPIN_ASSETS)
       "Install the Debian package 'vorbis-tools' (apt-get install vorbis-tools).")
   endif()
   find_program(TRAINSPIN_RSVG_CONVERT rsvg-convert)
+  # Pictures go to the page recompressed (optipng: the same pixels in about a quarter fewer
+  # bytes); the desktop reads the PNG as drawn.
+  find_program(TRAINSPIN_OPTIPNG optipng)
+  if(NOT TRAINSPIN_OPTIPNG)
+    message(FATAL_ERROR "optipng was not found; the browser build recompresses its pictures with it.\n"
+      "Install the Debian package 'optipng' (apt-get install optipng).")
+  endif()
 
   set(_tw_staged)
   foreach(_asset IN LISTS _ts_outputs)
@@ -114,6 +126,15 @@ if(TRAINSPIN_ASSETS)
         COMMAND ${CMAKE_COMMAND} -E rename ${_out}.part ${_out}
         DEPENDS ${_asset}
         COMMENT "Web ${_rel}" VERBATIM)
+    elseif(_ext STREQUAL ".png")
+      set(_out ${TRAINSPIN_WEB_DIR}/assets/${_rel})
+      get_filename_component(_dir ${_out} DIRECTORY)
+      add_custom_command(OUTPUT ${_out}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${_dir}
+        COMMAND ${TRAINSPIN_OPTIPNG} -quiet -o2 -strip all -clobber -out ${_out}.part ${_asset}
+        COMMAND ${CMAKE_COMMAND} -E rename ${_out}.part ${_out}
+        DEPENDS ${_asset}
+        COMMENT "Web ${_rel}" VERBATIM)
     else()
       set(_out ${TRAINSPIN_WEB_DIR}/assets/${_rel})
       add_custom_command(OUTPUT ${_out}
@@ -123,13 +144,23 @@ if(TRAINSPIN_ASSETS)
     list(APPEND _tw_staged ${_out})
   endforeach()
 
-  # Text labels are set in DejaVu Sans, which the page fetches once the game shows.
+  # Text labels are set in DejaVu Sans, which the page fetches once the game shows: only the
+  # letters of the game's seven languages (Latin-1 and Latin Extended-A) and no hinting, which
+  # the game's rasteriser does not use; 30 KB instead of 760.
   find_file(TRAINSPIN_WEB_FONT DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu
     NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+  find_program(TRAINSPIN_PYFTSUBSET pyftsubset)
+  if(NOT TRAINSPIN_PYFTSUBSET)
+    message(FATAL_ERROR "pyftsubset was not found; the browser build makes its font with it.\n"
+      "Install the Debian package 'fonttools' (apt-get install fonttools).")
+  endif()
   if(TRAINSPIN_WEB_FONT)
     set(_out ${TRAINSPIN_WEB_DIR}/assets/fonts/DejaVuSans.ttf)
     add_custom_command(OUTPUT ${_out}
-      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${TRAINSPIN_WEB_FONT} ${_out}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${TRAINSPIN_WEB_DIR}/assets/fonts
+      COMMAND ${TRAINSPIN_PYFTSUBSET} ${TRAINSPIN_WEB_FONT} --unicodes=U+0020-007E,U+00A0-017F
+              --no-hinting --drop-tables+=FFTM --output-file=${_out}.part
+      COMMAND ${CMAKE_COMMAND} -E rename ${_out}.part ${_out}
       DEPENDS ${TRAINSPIN_WEB_FONT} VERBATIM)
     list(APPEND _tw_staged ${_out})
   endif()
@@ -139,7 +170,7 @@ endif()
 # The page: its files copied, the icons drawn, the asset index and the service worker written
 # once the game and the assets are in place.
 
-set(_tw_page_files index.html loader.js manifest.webmanifest loading.svg)
+set(_tw_page_files index.html loader.js audio-worklet.js manifest.webmanifest loading.svg stopped.svg)
 set(_tw_page_out)
 foreach(_f IN LISTS _tw_page_files)
   add_custom_command(OUTPUT ${TRAINSPIN_WEB_DIR}/${_f}
@@ -157,9 +188,20 @@ foreach(_size 192 512)
   list(APPEND _tw_page_out ${_out})
 endforeach()
 
+# Each compressible file also goes precompressed beside itself (.br, .gz).
+foreach(_tool brotli gzip)
+  string(TOUPPER ${_tool} _var)
+  find_program(TRAINSPIN_${_var} ${_tool})
+  if(NOT TRAINSPIN_${_var})
+    message(FATAL_ERROR "${_tool} was not found; the browser build precompresses its files with it.\n"
+      "Install the Debian package '${_tool}' (apt-get install ${_tool}).")
+  endif()
+endforeach()
+
 set(_tw_stamp ${CMAKE_BINARY_DIR}/web-index.stamp)
 add_custom_command(OUTPUT ${_tw_stamp}
   COMMAND ${CMAKE_COMMAND} -DWEB=${TRAINSPIN_WEB_DIR} -DTEMPLATE=${_tw_page}/sw.js.in
+          -DBROTLI=${TRAINSPIN_BROTLI} -DGZIP=${TRAINSPIN_GZIP}
           -P ${CMAKE_SOURCE_DIR}/cmake/web_index.cmake
   COMMAND ${CMAKE_COMMAND} -E touch ${_tw_stamp}
   DEPENDS trainspin_web ${_tw_staged} ${_tw_page_out} ${_tw_page}/sw.js.in

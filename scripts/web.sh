@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the browser version into build-web/ (the page is build-web/web/) and serves it on
-# http://localhost:8000/ (PORT=... for another port; HOST=0.0.0.0 to let a phone on the same
+# http://localhost:8000/ with scripts/web_server.py, which sends the precompressed copies of
+# the files (PORT=... for another port; HOST=0.0.0.0 to let a phone on the same
 # network in). --build-only builds without serving.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -28,5 +29,5 @@ if ((serve)); then
     port=${PORT:-8000}
     host=${HOST:-127.0.0.1}
     echo "Trainspin: http://localhost:$port/ (Ctrl-C stops)"
-    exec python3 -m http.server "$port" --bind "$host" --directory build-web/web
+    exec python3 scripts/web_server.py --port "$port" --bind "$host" --dir build-web/web
 fi

@@ -2,6 +2,9 @@
 // files the game needs before its first frame, puts them and the stored settings into the
 // game's file system, turns the query into command-line words and runs the game. Later it
 // fetches what the game asks for (a language's voice lines, the font) and keeps the settings.
+// Once the game shows, the other languages' lines follow one by one at low priority, so that
+// an installed game speaks every language without network. Where the game cannot start (no
+// WebGL, a file that cannot be had), the page says so in the device's language.
 //
 // Query: ?trace=1 writes the trace to the console, ?seed=N seeds the game, ?input=FILE plays an
 // input script from this site's folder.
@@ -18,14 +21,17 @@
   var started = false;         // the first frame is on screen
   var settingsSeen = '';       // the settings file as last copied to storage
   var times = window.trainspinTimes = {}; // milliseconds after the page load began, by step
+  // With ?trace=1 the trace lines are also kept here, for drivers that cannot read the console.
+  var tracing = new URLSearchParams(location.search).get('trace') === '1';
+  if (tracing) window.trainspinTrace = [];
 
   function stripExtension(path) {
     var dot = path.lastIndexOf('.');
     return dot > path.lastIndexOf('/') ? path.slice(0, dot) : path;
   }
 
-  function fetchBytes(url) {
-    return fetch(url).then(function (r) {
+  function fetchBytes(url, low) {
+    return fetch(url, low ? { priority: 'low' } : undefined).then(function (r) {
       if (!r.ok) throw new Error(url + ': ' + r.status);
       return r.arrayBuffer();
     });
@@ -37,16 +43,16 @@
     FS.writeFile(path, new Uint8Array(bytes));
   }
 
-  function fetchGroup(group) {
+  function fetchGroup(group, low) {
     var files = index.filter(function (f) { return f.group === group; });
     return Promise.all(files.map(function (f) {
-      return fetchBytes('assets/' + f.path).then(function (bytes) { return [f.path, bytes]; });
+      return fetchBytes('assets/' + f.path, low).then(function (bytes) { return [f.path, bytes]; });
     }));
   }
 
-  function loadGroup(group) {
+  function loadGroup(group, low) {
     groups[group] = 'loading';
-    fetchGroup(group).then(function (loaded) {
+    return fetchGroup(group, low).then(function (loaded) {
       loaded.forEach(function (item) {
         writeFile(ASSETS + item[0], item[1]);
         Module.trainspinArrivals.push(stripExtension(item[0]));
@@ -56,6 +62,24 @@
       console.warn('trainspin: ' + e.message);
       delete groups[group]; // asked again on the next miss
     });
+  }
+
+  // Every language's lines, one language at a time and after anything the game asked for, so
+  // that they never hold up what the player hears now. The service worker keeps them.
+  function loadOtherLanguages() {
+    var busy = Object.keys(groups).filter(function (g) { return groups[g] === 'loading'; });
+    if (busy.length) {
+      setTimeout(loadOtherLanguages, 500);
+      return;
+    }
+    var next = index.map(function (f) { return f.group; }).find(function (g) {
+      return g.indexOf('voice/') === 0 && !groups[g];
+    });
+    if (!next) {
+      times.languages = performance.now();
+      return;
+    }
+    loadGroup(next, true).then(function () { setTimeout(loadOtherLanguages, 0); });
   }
 
   // The game found no file for an asset path (or asks for a folder, "audio/ENG/"): fetch the
@@ -78,7 +102,59 @@
     loading.classList.add('gone');
     setTimeout(function () { loading.style.display = 'none'; }, 500);
     Object.keys(groups).forEach(function (g) { if (groups[g] === 'queued') loadGroup(g); });
-    if (!groups.later) { groups.later = 'queued'; loadGroup('later'); }
+    if (!groups.later) { groups.later = 'queued'; loadGroup('later', true); }
+    setTimeout(loadOtherLanguages, 1000);
+  }
+
+  // ---- When the game cannot start: a word to the player, in the device's language.
+
+  var PROBLEMS = {
+    en: ['This browser cannot draw the game. Try another browser, or turn on hardware acceleration in its settings.',
+      'The game could not start. Reload the page to try again.'],
+    sv: ['Den här webbläsaren kan inte rita spelet. Prova en annan webbläsare, eller slå på hårdvaruacceleration i dess inställningar.',
+      'Spelet kunde inte starta. Ladda om sidan för att försöka igen.'],
+    fi: ['Tämä selain ei pysty piirtämään peliä. Kokeile toista selainta tai ota laitteistokiihdytys käyttöön sen asetuksista.',
+      'Peli ei käynnistynyt. Lataa sivu uudelleen ja yritä uudestaan.'],
+    fr: ['Ce navigateur ne peut pas afficher le jeu. Essayez un autre navigateur, ou activez l\u2019accélération matérielle dans ses réglages.',
+      'Le jeu n\u2019a pas pu démarrer. Rechargez la page pour réessayer.'],
+    pl: ['Ta przeglądarka nie może wyświetlić gry. Spróbuj innej przeglądarki albo włącz akcelerację sprzętową w jej ustawieniach.',
+      'Nie udało się uruchomić gry. Odśwież stronę, aby spróbować ponownie.'],
+    da: ['Denne browser kan ikke vise spillet. Prøv en anden browser, eller slå hardwareacceleration til i dens indstillinger.',
+      'Spillet kunne ikke starte. Genindlæs siden for at prøve igen.'],
+    nb: ['Denne nettleseren kan ikke vise spillet. Prøv en annen nettleser, eller slå på maskinvareakselerasjon i innstillingene.',
+      'Spillet kunne ikke starte. Last inn siden på nytt for å prøve igjen.'],
+  };
+  PROBLEMS.no = PROBLEMS.nn = PROBLEMS.nb;
+
+  function deviceLanguage() {
+    var list = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || 'en'];
+    for (var i = 0; i < list.length; i++) {
+      var code = String(list[i]).toLowerCase().split(/[-_]/)[0];
+      if (PROBLEMS[code]) return code;
+    }
+    return 'en';
+  }
+
+  // kind: 'webgl' (nothing to draw with) or 'start' (anything else); the first one said stays.
+  var problemShown = false;
+  function showProblem(kind) {
+    if (problemShown || started) return;
+    problemShown = true;
+    var lang = deviceLanguage();
+    var box = document.createElement('div');
+    box.id = 'problem';
+    box.setAttribute('role', 'alert');
+    box.lang = lang === 'nn' || lang === 'no' ? 'nb' : lang;
+    var img = document.createElement('img');
+    img.src = 'stopped.svg';
+    img.alt = '';
+    var text = document.createElement('p');
+    text.textContent = PROBLEMS[lang][kind === 'webgl' ? 0 : 1];
+    box.appendChild(img);
+    box.appendChild(text);
+    loading.textContent = '';
+    loading.appendChild(box);
+    window.trainspinProblem = kind;
   }
 
   function syncSettings(file) {
@@ -145,40 +221,88 @@
     } else if (e && e.message) {
       message = e.message;
     }
-    console.error('trainspin: ' + (message ||
-      'the game stopped on an error (the desktop game names it: trainspin --headless --input FILE)'));
+    console.error('trainspin: ' + (message || 'the game stopped on an error'));
+    showProblem('start');
   }
   window.addEventListener('error', function (event) {
     if (typeof event.error === 'number') reportError(event.error);
   });
 
+  // Compiled as it arrives, beside the download of trainspin.js; a server that sends the file
+  // under another type than application/wasm gets it compiled once it is all there.
+  var wasm = (function () {
+    if (typeof WebAssembly !== 'object') return Promise.reject(new Error('no WebAssembly in this browser'));
+    var whole = function () {
+      return fetchBytes('trainspin.wasm').then(function (bytes) { return WebAssembly.compile(bytes); });
+    };
+    if (!WebAssembly.compileStreaming) return whole();
+    return WebAssembly.compileStreaming(fetch('trainspin.wasm')).catch(whole);
+  })();
+  wasm.then(function () { times.compiled = performance.now(); }, function () {});
+
   var runtime = new Promise(function (resolve) {
     window.Module = {
       canvas: document.getElementById('canvas'),
-      print: function (text) { console.log(text); },
+      print: function (text) {
+        console.log(text);
+        if (tracing && text.charAt(0) === '{') window.trainspinTrace.push(text);
+      },
       printErr: function (text) { console.warn(text); },
       onRuntimeInitialized: function () { times.runtime = performance.now(); resolve(); },
       trainspinArrivals: [],
       trainspinStarted: gameStarted,
       trainspinRequest: request,
       trainspinSyncSettings: syncSettings,
+      trainspinFailed: function (why) {
+        console.error('trainspin: ' + why);
+        showProblem(/webgl/i.test(why) ? 'webgl' : 'start');
+      },
+      // The game's code compiles while it downloads (see below).
+      instantiateWasm: function (imports, done) {
+        wasm.then(function (module) {
+          return WebAssembly.instantiate(module, imports).then(function (instance) { done(instance, module); });
+        }).catch(function (e) {
+          console.error('trainspin: trainspin.wasm: ' + (e && e.message));
+          showProblem('start');
+        });
+        return {};
+      },
     };
   });
+
+  // The start group comes in one file (assets/start.pack: each entry's bytes from "at" on),
+  // asked for at once, beside the index (index.html also names it for preloading).
+  var START_PACK = 'start.pack';
+  var packBytes = fetchBytes('assets/' + START_PACK);
+  packBytes.catch(function () {}); // told when it is needed
+  function fetchStart(pack) {
+    if (!pack) return fetchGroup('start');
+    return (pack === START_PACK ? packBytes : fetchBytes('assets/' + pack)).then(function (bytes) {
+      return index.filter(function (f) { return f.group === 'start'; }).map(function (f) {
+        if (f.at + f.size > bytes.byteLength) throw new Error('assets/' + pack + ' is cut short');
+        return [f.path, bytes.slice(f.at, f.at + f.size)];
+      });
+    });
+  }
 
   var firstAssets = fetch('assets/index.json')
     .then(function (r) { if (!r.ok) throw new Error('assets/index.json: ' + r.status); return r.json(); })
     .then(function (json) {
       index = json.files;
-      return Promise.all(['start'].map(fetchGroup));
+      return fetchStart(json.pack);
     })
     .then(function (loaded) { times.assets = performance.now(); return loaded; });
 
   var script = document.createElement('script');
   script.src = 'trainspin.js';
+  script.onerror = function () {
+    console.error('trainspin: trainspin.js could not be loaded');
+    showProblem('start');
+  };
   document.body.appendChild(script);
 
   Promise.all([runtime, firstAssets, inputScript()]).then(function (done) {
-    done[1][0].forEach(function (item) { writeFile(ASSETS + item[0], item[1]); });
+    done[1].forEach(function (item) { writeFile(ASSETS + item[0], item[1]); });
     groups.start = 'done';
     FS.mkdirTree('/settings');
     var stored = null;
@@ -197,6 +321,7 @@
     }
   }, function (e) {
     console.error('trainspin: ' + e.message);
+    showProblem('start');
   });
 
   if ('serviceWorker' in navigator) {

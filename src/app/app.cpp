@@ -258,9 +258,16 @@ int run(const std::vector<std::string>& args, const fs::path& executable, const 
             if (!o.record.empty() && !recorder.open(o.record, error)) return fail(error);
             if (!o.record.empty()) recorder.attach(world, seed);
             PlayerControls controls(world);
+            if (backends.fixedStepReplays && (!o.input.empty() || o.seed)) {
+                w.fixedFps = o.fps;
+                w.replaySound = [&] { audio.frame(); };
+            }
             w.perFrame = [&](float dt) {
                 controls.frame();
-                frameInput.window(dt);
+                if (w.fixedFps) // at the moment a headless run gives the frame
+                    frameInput.headless(static_cast<double>(world.time().frameCount + 1) / *w.fixedFps);
+                else
+                    frameInput.window(dt);
                 if (!o.record.empty()) recorder.endFrame(dt);
             };
             w.overlay = [&](platform::DrawList& list, int width, int height) {

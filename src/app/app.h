@@ -39,6 +39,12 @@ struct WindowRun {
     std::function<void(float dt)> perFrame; // after the frame's events are in, before world.step
     // Draws over the picture (the mute icon), after the scene's draw list is built.
     std::function<void(platform::DrawList& list, int width, int height)> overlay;
+    // Set where the backend asked for replays on the fixed step (Backends::fixedStepReplays):
+    // frames a second. The backend then steps by exactly 1 / fixedFps on the clock a headless
+    // run keeps, perFrame feeds the frame's input as a headless run does, and replaySound moves
+    // the mixer on by each frame's game time instead of a sound device.
+    std::optional<int> fixedFps;
+    std::function<void()> replaySound;
     // Fills the world (the scene's load and what follows it), where the backend loads while
     // its window opens (Backends::loadsWhileOpening): called once before the backend first
     // touches the world, maybe on another thread, while nothing else touches it. False: the
@@ -53,6 +59,9 @@ struct Backends {
     // Plays the world in a window and returns the exit status. Empty: no window in this build.
     // Interface clicks happen in the world's own frame.
     std::function<int(platform::World& world, const WindowRun& run)> window;
+    // With --input or --seed, the window plays on the fixed step of a headless run, so that an
+    // input script gives the same trace there (the browser, whose frame times vary).
+    bool fixedStepReplays = false;
     // The window backend runs WindowRun::load itself, while its window opens; otherwise the
     // world is filled before the backend is called.
     bool loadsWhileOpening = false;

@@ -16,7 +16,6 @@
 
 #include <emscripten/emscripten.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <typeinfo>
@@ -27,6 +26,8 @@ namespace {
 // Where the page puts what it fetched and what it keeps.
 constexpr const char* kAssets = "/assets";
 constexpr const char* kSettings = "/settings/settings.ini";
+// The exit status when the page cannot show the game.
+constexpr int kCannotStart = 3;
 
 // The folder of the chosen language's voice lines ("audio/ENG/"), from the game's own table.
 std::string voiceFolder() {
@@ -36,11 +37,13 @@ std::string voiceFolder() {
 }
 
 int playInPage(platform::World& world, const app::WindowRun& run) {
-    static platform::web::BrowserDriver page(world, {});
+    static platform::web::BrowserDriver page(world, {.fixedFps = run.fixedFps.value_or(0)});
     std::string why;
     if (!page.open(&why)) {
-        std::fprintf(stderr, "trainspin: %s\n", why.c_str());
-        return app::Backends::kNoWindow;
+        // Not kNoWindow: a page has no headless game to fall back on, nor a command line to
+        // suggest one; the page tells the player.
+        platform::web::pageFailed(why);
+        return kCannotStart;
     }
     // Files not in the page yet: the page fetches their group (a language's voice lines, the
     // font) once the game shows. A change of language fetches that language's lines at once,
@@ -57,6 +60,7 @@ int playInPage(platform::World& world, const app::WindowRun& run) {
         if (run.perFrame) run.perFrame(dt);
     };
     hooks.overlay = run.overlay;
+    page.setReplaySound(run.replaySound);
     page.run(std::move(hooks));
 }
 
@@ -102,6 +106,7 @@ int main(int argc, char** argv) {
     args.insert(args.end(), {"--assets", kAssets, "--settings", kSettings, "--device-language",
                              platform::web::preferredLanguageCode(platform::web::browserLanguages())});
     backends.window = playInPage;
+    backends.fixedStepReplays = true;
     static const std::filesystem::path program = "/trainspin";
     return app::run(args, program, backends);
 }

@@ -6,11 +6,14 @@ import { chromium } from 'playwright-core';
 
 export const webDir = process.env.TRAINSPIN_WEB_DIR || new URL('../../build-web/web/', import.meta.url).pathname;
 
-// python3 -m http.server on a free port of 127.0.0.1; resolves to { url, stop }.
+const serverScript = new URL('../../scripts/web_server.py', import.meta.url).pathname;
+
+// The project's server (precompressed files sent as such) on a free port of 127.0.0.1;
+// resolves to { url, stop }.
 export function serve(dir = webDir) {
   return new Promise((resolve, reject) => {
-    const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', dir],
-      { stdio: ['ignore', 'pipe', 'pipe'] });
+    const server = spawn('python3', ['-u', serverScript, '--port', '0', '--bind', '127.0.0.1', '--dir', dir],
+      { stdio: ['ignore', 'pipe', 'inherit'] });
     let out = '';
     const timer = setTimeout(() => { server.kill(); reject(new Error('the web server did not start')); }, 10000);
     server.stdout.on('data', (chunk) => {
@@ -19,7 +22,7 @@ export function serve(dir = webDir) {
       if (m) {
         clearTimeout(timer);
         const stop = () => new Promise((done) => {
-          if (server.exitCode !== null) return done();
+          if (server.exitCode !== null || server.signalCode !== null) return done();
           server.once('exit', () => done());
           server.kill();
         });
@@ -37,6 +40,8 @@ export async function launch() {
     // WebGL on the CPU: a headless machine has no GPU.
     '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
     '--autoplay-policy=no-user-gesture-required',
+    // The machine's network may be closed: nothing in the background that would reach out.
+    '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
   ];
   // Chromium's sandbox refuses to run as root; only then go without it.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');

@@ -4,8 +4,7 @@
 // without network.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { statSync } from 'node:fs';
-import { launch, openPage, serve, tap, waitForStart, waitForTrace, webDir, where } from './page.mjs';
+import { launch, openPage, serve, tap, waitForStart, waitForTrace, where } from './page.mjs';
 
 let server, browser, context;
 
@@ -43,7 +42,8 @@ test('the flag cycles the language and the choice is still there after a reload'
   await page.waitForFunction((v) => (localStorage.getItem('trainspin.settings') || '').includes('vormelsi=' + v),
     changed.value, { timeout: 5000 });
 
-  // The next visit reads the stored choice: it fetches that language's voice lines.
+  // The next visit reads the stored choice: it fetches that language's voice lines first (the
+  // others follow later, in the background).
   const voices = [];
   page.on('request', (r) => { if (r.url().includes('/assets/audio/')) voices.push(r.url()); });
   await page.reload();
@@ -53,7 +53,9 @@ test('the flag cycles the language and the choice is still there after a reload'
   while (!voices.some((u) => /\/audio\/SWE\//.test(u)) && Date.now() < end) await new Promise((r) => setTimeout(r, 50));
   assert.equal(changed.value, 1, 'English is followed by Swedish');
   assert.ok(voices.some((u) => /\/audio\/SWE\//.test(u)), 'the Swedish voice lines are fetched: ' + voices.slice(0, 3));
-  assert.ok(!voices.some((u) => /\/audio\/(ENG|FIN|FRA|POL|DNK|NOR)\//.test(u)), 'no other language is fetched');
+  const firstSwedish = voices.findIndex((u) => /\/audio\/SWE\//.test(u));
+  assert.ok(!voices.slice(0, firstSwedish).some((u) => /\/audio\/(ENG|FIN|FRA|POL|DNK|NOR)\//.test(u)),
+    'no other language comes before it: ' + voices.slice(0, firstSwedish + 1));
   await page.close();
 });
 
@@ -204,21 +206,46 @@ test('with the network cut, a reload plays from the cache', async () => {
   await page.close();
 });
 
-test('budgets (printed, not checked)', async () => {
-  const kb = (n) => (n / 1024).toFixed(0) + ' KB';
-  const code = statSync(webDir + 'trainspin.wasm').size + statSync(webDir + 'trainspin.js').size;
-  const fresh = await browser.newContext({ viewport: { width: 800, height: 450 }, hasTouch: true, isMobile: true });
-  const again = await serve();
-  const page = await fresh.newPage();
-  await page.goto(again.url);
-  const startMs = await waitForStart(page);
-  const fetched = await page.evaluate((t) => performance.getEntriesByType('resource')
-    .filter((e) => e.responseEnd <= t)
-    .reduce((sum, e) => sum + (e.encodedBodySize || e.transferSize || 0), 0), startMs);
-  const doc = await page.evaluate(() => performance.getEntriesByType('navigation')[0].encodedBodySize || 0);
-  console.log(`web budget: trainspin.wasm + trainspin.js = ${kb(code)} (budget 1024 KB)`);
-  console.log(`web budget: fetched before the start screen = ${kb(fetched + doc)} (budget 3072 KB)`);
-  console.log(`web budget: start screen ${startMs.toFixed(0)} ms after the page load began (budget 1000 ms)`);
-  await fresh.close();
-  await again.stop();
+test('the sound plays through an AudioWorklet, or a ScriptProcessorNode where there are none', async () => {
+  for (const worklets of [true, false]) {
+    const { page, cdp } = await openPage(context);
+    await page.addInitScript((worklets) => {
+      if (!worklets) delete window.AudioWorkletNode;
+      // The loudest sample of the blocks sent to the worklet.
+      window.loudest = 0;
+      const post = MessagePort.prototype.postMessage;
+      MessagePort.prototype.postMessage = function (data, ...rest) {
+        if (data instanceof Float32Array) for (const v of data) window.loudest = Math.max(window.loudest, Math.abs(v));
+        return post.call(this, data, ...rest);
+      };
+    }, worklets);
+    await page.goto(server.url);
+    await waitForStart(page);
+    await tap(cdp, await where(page, 'button_start_inside'));
+    await page.waitForFunction(() => window.Module.trainspinAudio?.node && window.Module.trainspinAudio.played > 0,
+      null, { timeout: 10000 });
+    const played = await page.evaluate(() => Module.trainspinAudio.played);
+    await new Promise((r) => setTimeout(r, 500));
+    const audio = await page.evaluate(() => ({ kind: Module.trainspinAudio.kind, played: Module.trainspinAudio.played,
+      rate: Module.trainspinAudio.ctx.sampleRate, loudest: window.loudest }));
+    assert.equal(audio.kind, worklets ? 'worklet' : 'script-processor');
+    assert.ok(audio.played - played > audio.rate * 0.2, `${audio.played - played} frames played in 0.5 s`);
+    if (worklets) assert.ok(audio.loudest > 0.001, `the blocks carry the train's sound (loudest ${audio.loudest})`);
+    await page.close();
+  }
+});
+
+test('a cancelled touch is not prevented, and lets go of its finger', async () => {
+  const { page, log, cdp } = await openPage(context);
+  await page.goto(server.url + '?trace=1');
+  await waitForStart(page);
+  const at = await where(page, 'button_start_inside');
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: at.x, y: at.y, id: 1 }] });
+  await waitForTrace(log, (t) => t.type === 'press' && t.object === 'button_start_inside');
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchCancel', touchPoints: [] });
+  await new Promise((r) => setTimeout(r, 300));
+  assert.deepEqual(log.lines.filter((l) => /cancel/i.test(l) && /Ignored attempt/i.test(l)), []);
+  assert.equal(log.trace.some((t) => t.type === 'routine' && t.name === 'welcomeConductor'), false,
+    'a cancelled touch taps nothing');
+  await page.close();
 });

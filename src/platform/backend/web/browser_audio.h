@@ -1,5 +1,6 @@
-// The sound of the web page: a WebAudio context whose processing node pulls the game's
-// mixer, converted to the context's own rate (rate_converter.h), on the page's main thread.
+// The sound of the web page: a WebAudio context whose output (an AudioWorklet fed with blocks
+// rendered ahead, or a ScriptProcessorNode where there are no worklets) pulls the game's mixer,
+// converted to the context's own rate (rate_converter.h), on the page's main thread.
 //
 //   BrowserAudio audio(world.mixer());
 //   if (!audio.open()) ...;           // no WebAudio: the game runs silent

@@ -167,7 +167,9 @@ int BrowserDriver::onTouch(int type, const void* event, void* self) {
     }
     d.later([&d, phase, points = std::vector<TouchPoint>(changed, changed + n),
              at = seconds(e.timestamp)](Input& input) { d.pointers_.touches(phase, points, at, input); });
-    return 1; // no scrolling, zooming or mouse events made from the touch
+    // No scrolling, zooming or mouse events made from the touch. A cancel cannot be prevented
+    // (browsers complain at the attempt): it is only taken note of.
+    return type == EMSCRIPTEN_EVENT_TOUCHCANCEL ? 0 : 1;
 }
 
 int BrowserDriver::onMouse(int type, const void* event, void* self) {
@@ -293,6 +295,8 @@ bool BrowserDriver::away() {
 
 double BrowserDriver::now() {
     frameStart_ = emscripten_get_now();
+    // A replay keeps the headless clock: frame n ends at (n + 1) / fps seconds.
+    if (replaying()) return static_cast<double>(world_.time().frameCount + 1) / options_.fixedFps;
     return seconds(frameStart_);
 }
 
@@ -306,12 +310,18 @@ void BrowserDriver::pollEvents(Input& input) {
 }
 
 float BrowserDriver::elapsed() {
+    if (replaying()) return 1.0f / static_cast<float>(options_.fixedFps);
     const double dt = presented_ == 0 ? 1.0 / 60 : (frameStart_ - lastFrame_) / 1000.0;
     lastFrame_ = frameStart_;
     return float(std::clamp(dt, 0.0, double(kMaxFrameStep)));
 }
 
 bool BrowserDriver::pullSound(float) {
+    if (replaying()) {
+        // The mixer moves on by the frame's game time, as a headless run's does.
+        if (replaySound_) replaySound_();
+        return true;
+    }
     return audio_ && audio_->running();
 }
 
@@ -326,7 +336,7 @@ void BrowserDriver::present(const DrawList& list, int width, int height) {
     if (presented_++ == 0) pageStarted();
     // The audio context opens once the first picture is up (making one takes a while); the
     // mixer is pulled silently until it runs, so the game's sounds keep their time.
-    if (!soundTried_) openSound();
+    if (!soundTried_ && !replaying()) openSound();
     syncSettings(world_.settings().file().string());
 }
 

@@ -15,7 +15,8 @@
 // the keys (for the app to bind). They arrive between frames and wait until the next frame has
 // begun its input, so that the frame sees them as the desktop's polled events are seen. The
 // page's own scrolling and zooming are held off the canvas.
-// Time: each frame steps the world by the time since the last one, at most kMaxFrameStep; a
+// Time: each frame steps the world by the time since the last one, at most kMaxFrameStep (or
+// by 1 / BrowserOptions::fixedFps on a headless run's clock, for replays); a
 // hidden tab (another tab, the home screen, the screen locked) pauses game time and sound, as a
 // minimised window does, and cancels the fingers that were down.
 // Sound: WebAudio pulls the mixer at the audio context's own rate (browser_audio.h); the
@@ -48,6 +49,11 @@ class BrowserAudio;
 struct BrowserOptions {
     bool sound = true;
     const char* canvas = "#canvas";
+    // Frames a second, or 0: each frame steps the world by exactly 1 / fixedFps on the clock a
+    // headless run keeps, whatever the wall clock says, and the mixer moves on by the same game
+    // time instead of playing (setReplaySound): a replay gives the same trace as headless, and
+    // no sound.
+    int fixedFps = 0;
 };
 
 class BrowserDriver : private FrameBackend {
@@ -68,6 +74,8 @@ class BrowserDriver : private FrameBackend {
     // (the world may live there) while the browser calls frame().
     [[noreturn]] void run(Hooks hooks);
     void frame();
+    // A replay's sound device (BrowserOptions::fixedFps): moves the mixer on by one frame.
+    void setReplaySound(std::function<void()> f) { replaySound_ = std::move(f); }
 
     // No game time passes while the page is hidden or its WebGL context is lost.
     bool paused() const { return hidden_ || lost_; }
@@ -104,10 +112,12 @@ class BrowserDriver : private FrameBackend {
     bool startRenderer();
     void takeArrivals();
     void openSound();
+    bool replaying() const { return options_.fixedFps > 0; }
 
     World& world_;
     BrowserOptions options_;
     Hooks hooks_;
+    std::function<void()> replaySound_;
     int context_ = 0;
     std::unique_ptr<gles::GlRenderer> gl_;
     std::unique_ptr<BrowserAudio> audio_;

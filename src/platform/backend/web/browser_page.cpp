@@ -9,6 +9,7 @@ void trainspin_page_request(const char* assetPath);
 int trainspin_page_take_arrival(char* buffer, int size);
 void trainspin_page_sync_settings(const char* file);
 void trainspin_page_safe_insets(float* out);
+void trainspin_page_failed(const char* why);
 }
 
 namespace platform::web {
@@ -41,6 +42,10 @@ std::array<float, 4> safeInsets() {
 
 void syncSettings(const std::string& file) {
     trainspin_page_sync_settings(file.c_str());
+}
+
+void pageFailed(const std::string& why) {
+    trainspin_page_failed(why.c_str());
 }
 
 } // namespace platform::web

@@ -19,5 +19,8 @@ std::string takeArrival();
 std::array<float, 4> safeInsets();
 // Copies the settings file to the page's storage when it changed since the last call.
 void syncSettings(const std::string& file);
+// The game cannot start (why: for the console; one that names WebGL is told as such): the page
+// shows the player a message instead of its loading picture.
+void pageFailed(const std::string& why);
 
 } // namespace platform::web

@@ -32,6 +32,9 @@ mergeInto(LibraryManager.library, {
     var v = [s.paddingLeft, s.paddingBottom, s.paddingRight, s.paddingTop];
     for (var i = 0; i < 4; ++i) HEAPF32[(out >> 2) + i] = parseFloat(v[i]) || 0;
   },
+  trainspin_page_failed: function (why) {
+    if (Module['trainspinFailed']) Module['trainspinFailed'](UTF8ToString(why));
+  },
   trainspin_page_sync_settings: function (file) {
     if (Module['trainspinSyncSettings']) Module['trainspinSyncSettings'](UTF8ToString(file));
   },
