@@ -6,7 +6,7 @@
 //
 // A page: goto(url), reload(), evaluate(fn, arg), waitFor(fn, arg, ms), trace() (the game's
 // trace lines, from ?trace=1), click({x, y}) (a touch in Chromium, the mouse elsewhere),
-// swipe(from, to) (a finger; noFingers says why an engine has none),
+// swipe(from, to) (a finger; in WebKitGTK, whose driver has none, a left-button drag),
 // screenshot(file), close().
 import { spawn } from 'node:child_process';
 import { existsSync, writeFileSync } from 'node:fs';
@@ -177,15 +177,15 @@ async function webkitEngine({ width, height }) {
     trace: async () => parsed(await run(readTrace)),
     click: (p) => actions().move(at(p)).press().pause(80).release().perform(),
     // WebKitGTK's driver makes mouse events of a touch pointer, and its pages can make no
-    // TouchEvent from script: here a finger cannot be had.
-    noFingers: "WebKitGTK's WebDriver turns touch actions into mouse events, and its pages cannot make a TouchEvent",
+    // TouchEvent from script: here the swipe is a drag with the left mouse button, which the
+    // page takes as a finger (as a laptop's player would swipe).
     swipe(from, to, steps = 3) {
-      const finger = new Pointer('finger', Pointer.Type.TOUCH);
-      const moves = [finger.move(at(from)), finger.press()];
+      const mouse = new Pointer('mouse', Pointer.Type.MOUSE);
+      const moves = [mouse.move(at(from)), mouse.press()];
       for (let i = 1; i <= steps; ++i)
-        moves.push(finger.move({ ...at({ x: from.x + ((to.x - from.x) * i) / steps, y: from.y + ((to.y - from.y) * i) / steps }), duration: 30 }));
-      moves.push(finger.release());
-      return actions().insert(finger, ...moves).perform();
+        moves.push(mouse.move({ ...at({ x: from.x + ((to.x - from.x) * i) / steps, y: from.y + ((to.y - from.y) * i) / steps }), duration: 30 }));
+      moves.push(mouse.release());
+      return actions().insert(mouse, ...moves).perform();
     },
     async screenshot(file) { writeFileSync(file, Buffer.from(await driver.takeScreenshot(), 'base64')); },
     async close() {

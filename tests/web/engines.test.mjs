@@ -67,12 +67,7 @@ for (const name of engineNames) {
         assert.notEqual(spoken, 'ENG', 'the flag moved on from English');
       });
 
-      await t.test('a swipe spins the wheel and it comes to rest', async (st) => {
-        if (page.noFingers) {
-          console.log(`# ${name}: the swipe skipped: ${page.noFingers}`);
-          st.skip(page.noFingers);
-          return;
-        }
+      await t.test('a swipe spins the wheel and it comes to rest', async () => {
         // The wheel takes a swipe once the welcome has let it go.
         await page.waitForTrace((l) => l.type === 'flag' && l.name === 'spinning' && l.value === false, 30000, 'the wheel free');
         const wheel = await page.where('spinCylinder');

@@ -176,8 +176,8 @@ int BrowserDriver::onMouse(int type, const void* event, void* self) {
     auto& d = *static_cast<BrowserDriver*>(self);
     const auto& e = *static_cast<const EmscriptenMouseEvent*>(event);
     if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
-        d.later([&d, x = double(e.targetX), y = double(e.targetY)](Input& input) {
-            d.pointers_.mouseMove(x, y, input);
+        d.later([&d, x = double(e.targetX), y = double(e.targetY), at = seconds(e.timestamp)](Input& input) {
+            d.pointers_.mouseMove(x, y, at, input);
         });
         return 0;
     }
@@ -186,8 +186,8 @@ int BrowserDriver::onMouse(int type, const void* event, void* self) {
     const bool down = type == EMSCRIPTEN_EVENT_MOUSEDOWN;
     const double x = down ? double(e.targetX) : double(e.clientX);
     const double y = down ? double(e.targetY) : double(e.clientY);
-    d.later([&d, down, x, y, button = int(e.button)](Input& input) {
-        d.pointers_.mouseButton(down, x, y, button, input);
+    d.later([&d, down, x, y, button = int(e.button), at = seconds(e.timestamp)](Input& input) {
+        d.pointers_.mouseButton(down, x, y, button, at, input);
     });
     return down ? 1 : 0;
 }

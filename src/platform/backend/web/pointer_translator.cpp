@@ -63,20 +63,35 @@ void PointerTranslator::touches(Phase phase, std::span<const TouchPoint> changed
     }
 }
 
-void PointerTranslator::mouseMove(double x, double y, Input& input) {
-    input.mouseMove(toPixels(x, y));
+void PointerTranslator::mouseMove(double x, double y, double seconds, Input& input) {
+    if (mouseFinger_ >= 0)
+        input.touchMove(mouseFinger_, toPixels(x, y), seconds);
+    else
+        input.mouseMove(toPixels(x, y));
 }
 
-void PointerTranslator::mouseButton(bool down, double x, double y, int browserButton, Input& input) {
+void PointerTranslator::mouseButton(bool down, double x, double y, int browserButton, double seconds,
+                                    Input& input) {
     static constexpr int kGameButton[] = {0, 2, 1}; // browser: left, middle, right
     if (browserButton < 0 || browserButton > 2) return;
-    input.mouseButton(down, toPixels(x, y), kGameButton[browserButton]);
+    const Vec2 at = toPixels(x, y);
+    if (browserButton == 0 && down && mouseFinger_ < 0 && fingers_.empty()) {
+        mouseFinger_ = claim(kMouseIdentifier);
+        input.touchDown(mouseFinger_, at, seconds);
+    } else if (browserButton == 0 && !down && mouseFinger_ >= 0) {
+        input.touchUp(mouseFinger_, at, seconds);
+        release(mouseFinger_);
+        mouseFinger_ = -1;
+    } else if (browserButton != 0 || mouseFinger_ < 0) {
+        input.mouseButton(down, at, kGameButton[browserButton]);
+    }
 }
 
 void PointerTranslator::cancelAll(double seconds, Input& input) {
     for (const auto& f : fingers_)
         input.touchCancel(f.id, seconds);
     fingers_.clear();
+    mouseFinger_ = -1;
 }
 
 } // namespace platform::web

@@ -7,7 +7,10 @@
 // bottom-left. Each event's timestamp (the page's clock, milliseconds) becomes the touch's
 // timestamp in seconds, so the touches' delta times come from the events, not from the frame.
 // A touch event lists the fingers it changed; start, move, end and cancel each apply to those.
-// Mouse: button 0 left, 1 right (the browser's 2), 2 middle (the browser's 1).
+// Mouse: button 0 left, 1 right (the browser's 2), 2 middle (the browser's 1). A drag with the
+// left button is a finger of its own (as in the desktop window), so that a swipe works with a
+// mouse; it is finger 0 when no finger is down, and so also drives the pointer and button 0.
+// (A touch screen's browser makes no mouse events of the touches: the page holds them off.)
 //
 //   PointerTranslator tr;
 //   tr.setCanvas(390, 844, 1170, 2532);               // CSS size and drawing-buffer size
@@ -41,9 +44,9 @@ class PointerTranslator {
     int pixelHeight() const { return pixelHeight_; }
 
     void touches(Phase phase, std::span<const TouchPoint> changed, double seconds, Input& input);
-    void mouseMove(double x, double y, Input& input);
+    void mouseMove(double x, double y, double seconds, Input& input);
     // `browserButton`: 0 left, 1 middle, 2 right; others are ignored.
-    void mouseButton(bool down, double x, double y, int browserButton, Input& input);
+    void mouseButton(bool down, double x, double y, int browserButton, double seconds, Input& input);
     // The page lost sight (hidden tab, blur): every finger down is cancelled.
     void cancelAll(double seconds, Input& input);
 
@@ -62,6 +65,9 @@ class PointerTranslator {
     double scaleX_ = 1, scaleY_ = 1;
     int pixelWidth_ = 1, pixelHeight_ = 1;
     std::vector<Finger> fingers_;
+    int mouseFinger_ = -1; // the finger of a left-button drag, or -1
+    // The browser's identifiers of touches are never negative.
+    static constexpr long kMouseIdentifier = -1;
 };
 
 } // namespace platform::web

@@ -64,14 +64,42 @@ TEST_F(PointerTranslatorTest, UnknownFingersRepeatsAndCancelsAreHandledSafely) {
 }
 
 TEST_F(PointerTranslatorTest, MouseButtonsMapToTheGameOrder) {
-    tr.mouseButton(true, 100, 100, 2, input); // the browser's right button
+    tr.mouseButton(true, 100, 100, 2, 1.0, input); // the browser's right button
     EXPECT_TRUE(input.getMouseButtonDown(1));
-    tr.mouseButton(true, 100, 100, 1, input); // middle
+    tr.mouseButton(true, 100, 100, 1, 1.0, input); // middle
     EXPECT_TRUE(input.getMouseButtonDown(2));
-    tr.mouseButton(true, 100, 100, 0, input);
+    tr.mouseButton(true, 100, 100, 0, 1.0, input);
     EXPECT_TRUE(input.getMouseButtonDown(0));
     EXPECT_FLOAT_EQ(input.mousePosition().x, 200);
-    tr.mouseButton(true, 100, 100, 4, input); // a side button: ignored
+    tr.mouseButton(true, 100, 100, 4, 1.0, input); // a side button: ignored
+}
+
+// A left-button drag swipes as a finger does, with the mouse events' own times; while a real
+// finger is down the mouse stays a mouse.
+TEST_F(PointerTranslatorTest, ALeftButtonDragIsAFinger) {
+    tr.mouseButton(true, 100, 100, 0, 1.0, input);
+    ASSERT_EQ(input.touchCount(), 1);
+    EXPECT_EQ(input.getTouch(0).fingerId, 0);
+    EXPECT_EQ(input.getTouch(0).phase, TouchPhase::Began);
+    input.beginFrame(1.05);
+    tr.mouseMove(150, 100, 1.1, input);
+    ASSERT_EQ(input.touchCount(), 1);
+    EXPECT_EQ(input.getTouch(0).phase, TouchPhase::Moved);
+    EXPECT_FLOAT_EQ(input.getTouch(0).position.x, 300);
+    EXPECT_NEAR(input.getTouch(0).deltaTime, 0.1, 1e-6);
+    input.beginFrame(1.15);
+    tr.mouseButton(false, 160, 100, 0, 1.2, input);
+    EXPECT_EQ(input.getTouch(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(tr.fingersDown(), 0);
+    input.beginFrame(1.25);
+    tr.mouseMove(170, 100, 1.3, input); // no button: only the pointer moves
+    EXPECT_EQ(input.touchCount(), 0);
+    EXPECT_FLOAT_EQ(input.mousePosition().x, 340);
+
+    touch(Phase::Start, {{21, 10, 10}}, 1.4);
+    tr.mouseButton(true, 100, 100, 0, 1.4, input);
+    EXPECT_EQ(tr.fingersDown(), 1) << "the finger alone";
+    EXPECT_TRUE(input.getMouseButtonDown(0));
 }
 
 } // namespace
