@@ -39,6 +39,6 @@ foreach(_asset IN LISTS _ts_outputs)
   list(APPEND _ps_outputs ${_out})
 endforeach()
 add_custom_target(packaged_sound ALL DEPENDS ${_ps_outputs})
-# The WAV files are the assets target's outputs: the Makefile generators would otherwise make
-# each of them a second time for this target, at the same time and into the same work files.
+# The WAV files are the assets target's outputs: built by it alone, or a parallel build runs
+# their rules in both targets at once and one reads the other's half-written file.
 add_dependencies(packaged_sound assets)

@@ -5,7 +5,10 @@
 #include "flow/spinnerHandler.h"
 #include "input/swipehandler.h"
 #include "platform/input/input.h"
+#include "platform/render/camera.h"
 #include "platform/world.h"
+
+#include <cmath>
 
 namespace {
 
@@ -19,19 +22,36 @@ void spinnertouchinput::awake() {
 }
 
 void spinnertouchinput::fitSplitPoint() {
-    // The split point, left of the screen's centre, where the wheel sits (integer divisions).
-    // The screen it was made for is kept: a window that opens after the scene loads, a resize
-    // or a switch to fullscreen makes it again before the next swipe is judged.
+    // The split point, left of the screen's centre, where the wheel sits (integer divisions),
+    // made for the screen of this moment: a window that opens after the scene loads, a resize
+    // or a switch to fullscreen.
     const auto& input = world().input();
-    if (input.screenWidth() == m_splitWidth && input.screenHeight() == m_splitHeight) return;
-    m_splitWidth = input.screenWidth();
-    m_splitHeight = input.screenHeight();
-    m_midX = m_splitWidth / 3 + m_splitWidth / 13;
-    m_midY = m_splitHeight / 2;
+    m_midX = input.screenWidth() / 3 + input.screenWidth() / 13;
+    m_midY = input.screenHeight() / 2;
+    // The split point stands for the wheel's centre. Where a screen's framing shows the wheel
+    // away from it (a tall screen held upright shows it well left of it), a swipe just beside
+    // the hub would turn the wheel against the finger: the centre the camera shows it at is
+    // taken instead.
+    if (auto centre = wheelCentreOnScreen()) {
+        m_midX = static_cast<std::int32_t>(std::floor(centre->x));
+        m_midY = static_cast<std::int32_t>(std::floor(centre->y));
+    }
+}
+
+std::optional<platform::Vec2> spinnertouchinput::wheelCentreOnScreen() {
+    if (!m_wheel) return std::nullopt;
+    platform::Camera* camera = platform::Camera::main(world());
+    if (!camera) return std::nullopt;
+    const platform::Vec3 p = camera->worldToScreenPoint(m_wheel->transform().position());
+    const platform::Vec2 size = camera->screenSize();
+    // In front of the camera and on the screen; otherwise nothing shows where it is.
+    if (!(p.z > 0) || !(p.x >= 0 && p.x <= size.x) || !(p.y >= 0 && p.y <= size.y)) return std::nullopt;
+    return platform::Vec2{p.x, p.y};
 }
 
 void spinnertouchinput::start() {
-    if (auto* wheel = world().find("spinCylinder")) m_spinnerHandler = wheel->getComponent<spinnerHandler>();
+    m_wheel = world().find("spinCylinder");
+    if (m_wheel) m_spinnerHandler = m_wheel->getComponent<spinnerHandler>();
 }
 
 void spinnertouchinput::onEnable() {

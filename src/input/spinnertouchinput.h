@@ -3,9 +3,10 @@
 // The quadrant of the screen in which the swipe began, around a split point that stands for
 // the wheel's centre on screen, and the swipe's direction decide whether it runs clockwise
 // (negative power) or counter-clockwise (positive) around the wheel. A swipe with a force
-// above 3 spins the wheel by 60 degrees per unit of force. The split point follows the
-// screen: it is made again whenever the screen's size has changed (window opened, resized,
-// fullscreen), so the sense of turn holds on any window.
+// above 3 spins the wheel by 60 degrees per unit of force. The split point is made again for
+// each swipe: the wheel's centre where the main camera shows it, or without a camera that shows
+// it a point left of the screen's centre (a third and a thirteenth of the width, half the
+// height), so the sense of turn holds on any window and at any screen shape.
 #pragma once
 
 #include "input/swipeHandlerEventArgs.h"
@@ -14,6 +15,7 @@
 #include "platform/signal.h"
 
 #include <cstdint>
+#include <optional>
 
 class spinnerHandler;
 
@@ -49,14 +51,15 @@ class spinnertouchinput : public platform::Component {
     // The connection to swipehandler::swiped while enabled; a component destroyed while still
     // connected takes its connection with it.
     platform::Connection m_swiped;
+    // The wheel, "spinCylinder", whose centre on screen the split point stands for.
+    platform::GameObject* m_wheel = nullptr;
     std::int32_t m_midX = 0;
     std::int32_t m_midY = 0;
-    // The screen size the split point was made for.
-    std::int32_t m_splitWidth = 0;
-    std::int32_t m_splitHeight = 0;
 
-    // Makes the split point again when the screen's size has changed since it was made.
+    // Makes the split point for the screen and the wheel of this moment.
     void fitSplitPoint();
+    // Where the main camera shows the wheel's centre, when it shows it on the screen.
+    std::optional<platform::Vec2> wheelCentreOnScreen();
 
     friend struct spinnertouchinputProbe; // tests read the private state
 };

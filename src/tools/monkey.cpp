@@ -297,8 +297,11 @@ std::string Monkey::summary(platform::World& world) const {
     s += welcomeOver_ ? "spinning set for at most " + seconds(longestSpinning_) +
                             " s after the welcome (besides waits for a tap); "
                       : "the welcome never ended; ";
-    s += "resident memory " + std::to_string(baselineKb_ / 1024) + " MB after ten minutes, peak " +
-         std::to_string(peakKb_ / 1024) + " MB";
+    // A run shorter than the baseline's time has no level after ten minutes to tell.
+    s += baselineKb_ > 0
+             ? "resident memory " + std::to_string(baselineKb_ / 1024) + " MB after ten minutes, peak "
+             : "resident memory peak ";
+    s += std::to_string(peakKb_ / 1024) + " MB";
     for (const auto& [at, kb] : memoryAt_)
         s += ", " + std::to_string(kb / 1024) + " MB at " + std::to_string(long(at / 3600 + 0.5)) + " h";
     // The monkey keeps every event it made (to write the script of a failure): that much of the

@@ -168,3 +168,22 @@ TEST(Monkey, AGameWaitingForATapIsNotHeldUp) {
 }
 
 } // namespace
+
+TEST(Monkey, TheSummaryTellsTheTenMinuteMemoryLevelOnlyOnceItIsTaken) {
+    Game g;
+    tools::Monkey monkey(4, 60, {.routines = 1000000});
+    tools::InputScriptPlayer player(monkey.script(), 60);
+    auto playFor = [&](double seconds) {
+        for (int i = 0; i < int(seconds * 60); ++i) {
+            g.frame(player, &monkey);
+            (void)monkey.check(g.world);
+        }
+    };
+    playFor(120);
+    const std::string early = monkey.summary(g.world);
+    EXPECT_EQ(early.find("after ten minutes"), std::string::npos) << early;
+    EXPECT_NE(early.find("resident memory peak "), std::string::npos) << early;
+    playFor(tools::Monkey::kMemoryBaselineSeconds);
+    const std::string later = monkey.summary(g.world);
+    EXPECT_NE(later.find(" MB after ten minutes, peak "), std::string::npos) << later;
+}
