@@ -116,6 +116,28 @@ TEST_F(Offscreen, NearerOpaqueHidesFartherAndTranslucentBlends) {
     expectNear(at(screenOf({2, 0, 10})), {128, 0, 128}, 3, "half blue over red");
 }
 
+TEST_F(Offscreen, TheDepthTargetIsLetGoWhenFramesNoLongerNeedIt) {
+    // Two opaque quads drawn nearer one first: only the depth test gives the picture, drawn
+    // through the renderer's depth target. Once the far one is gone, the frames that follow
+    // draw in order; after 300 of them the target goes, and a frame that needs it again gets
+    // it back.
+    quad("near", {0, 0, 8}, {2, 2, 1}, {0, 1, 0, 1});
+    MeshRenderer& far = quad("far", {0, 0, 12}, {4, 4, 1}, {1, 0, 0, 1});
+    render();
+    const gles::GlRenderer& gl = *shots->renderer();
+    EXPECT_TRUE(gl.stats().depthTargetHeld);
+    far.gameObject().setActive(false);
+    for (int frame = 1; frame < 300; ++frame)
+        render();
+    EXPECT_TRUE(gl.stats().depthTargetHeld) << "kept through a short run of frames";
+    render();
+    EXPECT_FALSE(gl.stats().depthTargetHeld);
+    far.gameObject().setActive(true);
+    render();
+    EXPECT_TRUE(gl.stats().depthTargetHeld);
+    expectNear(at(screenOf({0, 0, 8})), {0, 255, 0}, 2, "depth test, with a new target");
+}
+
 TEST_F(Offscreen, TranslucentLayersBlendBackToFront) {
     quad("back", {0, 0, 14}, {4, 4, 1}, {1, 1, 1, 1});
     // Declared near first: the draw order must still be far to near.
