@@ -3,6 +3,7 @@
 #include "app/audio_capture.h"
 #include "app/input_recorder.h"
 #include "app/input_script.h"
+#include "app/memory_policy.h"
 #include "app/monkey.h"
 #include "app/options.h"
 #include "app/paths.h"
@@ -264,9 +265,11 @@ int run(const std::vector<std::string>& args, const fs::path& executable, const 
             std::string error;
             if (!o.record.empty() && !recorder.open(o.record, error)) return fail(error);
             if (!o.record.empty()) recorder.attach(world, seed);
+            FreedMemoryRelease release;
             w.perFrame = [&](float dt) {
                 frameInput.window(dt);
                 if (!o.record.empty()) recorder.endFrame(dt);
+                if (release.due(dt)) releaseFreedMemory();
             };
             if (loadWhileOpening)
                 w.load = [&] {
