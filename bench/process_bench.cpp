@@ -2,7 +2,8 @@
 // - start-up: from the start of the process to its first presented frame, the game's window
 //   (target: at most 1.3 x) against a bare SDL2 OpenGL ES window that clears and presents;
 // - peak memory over a 60 s --demo in the window (target: at most 1.5 x) against the bare
-//   window held open as long;
+//   window held open as long, each in a window of 1280 x 720 and of 1920 x 1080 (the game's
+//   pictures go up at the levels that size of window shows);
 // - a 10-minute headless session: game seconds per CPU second (target: 10,000 or more).
 // Under SDL's offscreen video driver where no display is set. Both commands are built in
 // the build folder (trainspin, trainspin_bare_window).
@@ -114,8 +115,13 @@ std::vector<std::string> game(std::vector<std::string> args) {
     return args;
 }
 
-std::vector<std::string> bareWindow(const std::string& seconds) {
-    return {(kBin / "trainspin_bare_window").string(), seconds};
+std::vector<std::string> bareWindow(const std::string& seconds, const std::string& size = "1280x720") {
+    return {(kBin / "trainspin_bare_window").string(), seconds, size};
+}
+
+// The window's size of a benchmark's argument: 0 for 1280 x 720, 1 for 1920 x 1080.
+std::string windowSize(const benchmark::State& state) {
+    return state.range(0) == 0 ? "1280x720" : "1920x1080";
 }
 
 void timeFirstFrame(benchmark::State& state, const std::vector<std::string>& argv) {
@@ -153,14 +159,21 @@ void peakOver(benchmark::State& state, const std::vector<std::string>& argv) {
 }
 
 void BM_PeakMemoryBareWindow60s(benchmark::State& state) {
-    peakOver(state, bareWindow("60"));
+    state.SetLabel(windowSize(state));
+    peakOver(state, bareWindow("60", windowSize(state)));
 }
-BENCHMARK(BM_PeakMemoryBareWindow60s)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_PeakMemoryBareWindow60s)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 void BM_PeakMemoryDemo60s(benchmark::State& state) {
-    peakOver(state, game({"--demo", "--until", "60"}));
+    state.SetLabel(windowSize(state));
+    peakOver(state, game({"--demo", "--until", "60", "--screen", windowSize(state)}));
 }
-BENCHMARK(BM_PeakMemoryDemo60s)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_PeakMemoryDemo60s)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 
 void BM_HeadlessTenMinutesDemoProcess(benchmark::State& state) {
     constexpr double kGameSeconds = 600;

@@ -1,7 +1,8 @@
 // The floor for the game's start-up and memory: a bare SDL2 window with an OpenGL ES 2 context,
 // made as the game makes its own, that clears and presents frames and does nothing else.
 //
-//   trainspin_bare_window [SECONDS]   # presents frames for that long (default: one frame)
+//   trainspin_bare_window [SECONDS [WxH]]   # presents frames for that long (default: one
+//                                           # frame), in a window of that size (1280x720)
 //
 // With TRAINSPIN_STARTUP_REPORT set it says on stderr when its first frame was presented, in
 // the game's own words, so that the start-up benchmark reads both the same way.
@@ -13,6 +14,11 @@
 
 int main(int argc, char** argv) {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 0.0;
+    int width = 1280, height = 720;
+    if (argc > 2 && (std::sscanf(argv[2], "%dx%d", &width, &height) != 2 || width < 1 || height < 1)) {
+        std::fprintf(stderr, "trainspin_bare_window: a size is WxH, not %s\n", argv[2]);
+        return 2;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "trainspin_bare_window: %s\n", SDL_GetError());
         return 1;
@@ -22,8 +28,8 @@ int main(int argc, char** argv) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_Window* window = SDL_CreateWindow("bare window", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280,
-                                          720, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+    SDL_Window* window = SDL_CreateWindow("bare window", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
     SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
     if (!context) {
         std::fprintf(stderr, "trainspin_bare_window: %s\n", SDL_GetError());

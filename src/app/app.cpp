@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include "app/memory_policy.h"
 #include "app/options.h"
 #include "app/paths.h"
 #include "app/player_controls.h"
@@ -262,6 +263,7 @@ int run(const std::vector<std::string>& args, const fs::path& executable, const 
                 w.fixedFps = o.fps;
                 w.replaySound = [&] { audio.frame(); };
             }
+            FreedMemoryRelease release;
             w.perFrame = [&](float dt) {
                 controls.frame();
                 if (w.fixedFps) // at the moment a headless run gives the frame
@@ -269,6 +271,7 @@ int run(const std::vector<std::string>& args, const fs::path& executable, const 
                 else
                     frameInput.window(dt);
                 if (!o.record.empty()) recorder.endFrame(dt);
+                if (release.due(dt)) releaseFreedMemory();
             };
             w.overlay = [&](platform::DrawList& list, int width, int height) {
                 controls.overlay(list, width, height);

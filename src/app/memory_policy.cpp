@@ -29,4 +29,17 @@ void applyMemoryPolicy() {
 #endif
 }
 
+void releaseFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+bool FreedMemoryRelease::due(float dt) {
+    played_ += double(dt);
+    if (played_ < next_) return false;
+    next_ = played_ + 10;
+    return true;
+}
+
 } // namespace app

@@ -13,4 +13,21 @@ namespace app {
 //   in again and again.
 void applyMemoryPolicy();
 
+// Hands the free pages of the heap back to the system (glibc only; does nothing elsewhere). The
+// start frees a great deal (the GL's shader compiler, the first pictures' decoding), which the
+// heap's large top pad and its free chunks would otherwise keep resident for the whole game.
+// Cheap (a walk over the heap's free chunks); the window calls it now and then.
+void releaseFreedMemory();
+
+// When the window's frames call releaseFreedMemory, by the seconds they have played: 2 s in,
+// when the first pictures are up and the shaders compiled, and every 10 s after.
+class FreedMemoryRelease {
+  public:
+    // True when this frame, `dt` seconds long, is one to release in.
+    bool due(float dt);
+
+  private:
+    double played_ = 0, next_ = 2;
+};
+
 } // namespace app

@@ -31,4 +31,10 @@ float texelsPerPixel(const MeshDraw& d, const Mat4& viewProj, const Vec2& viewpo
 float fewestTexelsPerPixel(const MeshDraw& d, const Mat4& viewProj, const Vec2& viewport,
                            const Vec2& textureSize);
 
+// Whether the mesh shows its texture upright and at one scale: every triangle at one distance
+// from the eye, the texture's axes along the screen's (or across them), and the same texel
+// steps over the whole mesh (a layer or a picture facing the camera, not turned). There the
+// level of detail a GL works out is the texel step itself, with nothing left to approximate.
+bool drawnUpright(const MeshDraw& d, const Mat4& viewProj, const Vec2& viewport, const Vec2& textureSize);
+
 } // namespace platform::gles

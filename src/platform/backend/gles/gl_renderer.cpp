@@ -718,6 +718,11 @@ void GlRenderer::render(const DrawList& list, int width, int height) {
     drawUI(list, width, height);
     glDepthMask(GL_TRUE);
     if (!ahead_.empty()) dropPreparedAhead();
+    // The depth target is a screen's worth of colour and of depth (7 MiB at 1280 x 720): kept
+    // through a run of frames that need it, let go once they have not for a while.
+    framesWithoutDetour_ = detour ? 0 : framesWithoutDetour_ + 1;
+    if (framesWithoutDetour_ == kDepthTargetKeptFrames) depthTarget_.release();
+    stats_.depthTargetHeld = depthTarget_.colour() != 0;
 }
 
 } // namespace platform::gles

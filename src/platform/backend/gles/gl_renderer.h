@@ -14,7 +14,8 @@
 // rectangle of its own, within one repeat of its texture and sampled clamped to its edges,
 // which a software GL draws on a faster path; otherwise the whole quad is drawn through the
 // scissor. On a framebuffer without a depth buffer (the window has none), a frame that does
-// need the depth test draws its meshes through a target that has one (render_target.h).
+// need the depth test draws its meshes through a target that has one (render_target.h), which
+// is let go again once 300 frames in a row have not needed it.
 //
 // Textures and meshes are uploaded once, on first use, and freed when they go away. Textures
 // get mipmaps (made on the CPU, see texture_upload.h) and are sampled bilinearly from the
@@ -51,9 +52,10 @@ class GlRenderer {
   public:
     struct Stats {
         int drawCalls = 0;
-        int textureUploads = 0; // since init
-        int meshUploads = 0;    // since init
-        int depthDetours = 0;   // since init: frames drawn through the depth target
+        int textureUploads = 0;       // since init
+        int meshUploads = 0;          // since init
+        int depthDetours = 0;         // since init: frames drawn through the depth target
+        bool depthTargetHeld = false; // the depth target's GPU objects exist now
     };
 
     GlRenderer();
@@ -163,6 +165,9 @@ class GlRenderer {
     Vec2 viewport_{1, 1};
     std::vector<DynVertex> dyn_;
     RenderTarget depthTarget_{RenderTarget::Depth::With};
+    // Frames in a row drawn without the depth target; at this many it is released.
+    static constexpr int kDepthTargetKeptFrames = 300;
+    int framesWithoutDetour_ = 0;
     bool cutInGeometry_ = false; // this frame draws without the depth test
     std::vector<MeshPlan> plans_;
     std::vector<ScissorPiece> covers_;

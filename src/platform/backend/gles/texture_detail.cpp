@@ -9,25 +9,29 @@ namespace platform::gles {
 
 namespace {
 
-// In levels of detail: a quarter of a level covers the rounding of GL's own estimate.
-constexpr float kMargin = 0.25f;
+// In levels of detail: a quarter of a level covers the rounding of GL's own estimate, which may
+// approximate the length of a texel step where the picture is turned or seen at a slant. Drawn
+// upright, the step is the GL's figure exactly, and a sixteenth covers the float arithmetic.
+constexpr float kMargin = 0.25f, kExactMargin = 0.0625f;
 
 } // namespace
 
-int finestLevelShown(float texelsPerPixel) {
+int finestLevelShown(float texelsPerPixel, bool exact) {
     if (!(texelsPerPixel > 0) || !std::isfinite(texelsPerPixel)) return 0;
     // GL reads level floor(lod + 0.5) (level 0 up to lod 0.5), lod = log2(texels per pixel).
-    const float lod = std::log2(texelsPerPixel) - kMargin;
+    const float lod = std::log2(texelsPerPixel) - (exact ? kExactMargin : kMargin);
     return std::clamp(int(std::floor(lod + 0.5f)), 0, 30);
 }
 
-int finestLevelShown(const Texture& t, float texelsPerPixel, const TextureLimits& limits) {
+int finestLevelShown(const Texture& t, float texelsPerPixel, const TextureLimits& limits, bool exact) {
     if (t.width <= 0 || t.height <= 0) return 0;
     // GL measures texels on level 0 as uploaded: the lesser factor of a resize, so as not to
     // leave out a level that shows.
     int w = 0, h = 0;
     levelZeroSize(t.width, t.height, limits, w, h);
-    return finestLevelShown(texelsPerPixel * std::min(float(w) / float(t.width), float(h) / float(t.height)));
+    // A resize that keeps the aspect keeps the figure exact.
+    const float sx = float(w) / float(t.width), sy = float(h) / float(t.height);
+    return finestLevelShown(texelsPerPixel * std::min(sx, sy), exact && std::abs(sx - sy) <= 1e-6f);
 }
 
 float rectTexelsPerPixel(Vec2 pixels, int textureWidth, int textureHeight) {
@@ -38,8 +42,9 @@ float rectTexelsPerPixel(Vec2 pixels, int textureWidth, int textureHeight) {
 int finestLevelOfMesh(const MeshDraw& d, const Mat4& viewProj, Vec2 viewport, const TextureLimits& limits) {
     const Texture* t = d.material->mainTexture.get();
     if (!t) return 0;
-    return finestLevelShown(
-        *t, fewestTexelsPerPixel(d, viewProj, viewport, {float(t->width), float(t->height)}), limits);
+    const Vec2 size{float(t->width), float(t->height)};
+    return finestLevelShown(*t, fewestTexelsPerPixel(d, viewProj, viewport, size), limits,
+                            drawnUpright(d, viewProj, viewport, size));
 }
 
 bool meshNeedsMipmaps(const MeshDraw& d, const Mat4& viewProj, Vec2 viewport, const TextureLimits& limits,
@@ -52,7 +57,7 @@ bool meshNeedsMipmaps(const MeshDraw& d, const Mat4& viewProj, Vec2 viewport, co
 }
 
 int finestLevelOfRect(const Texture& t, Vec2 pixels, const TextureLimits& limits) {
-    return finestLevelShown(t, rectTexelsPerPixel(pixels, t.width, t.height), limits);
+    return finestLevelShown(t, rectTexelsPerPixel(pixels, t.width, t.height), limits, true);
 }
 
 } // namespace platform::gles

@@ -1,9 +1,12 @@
 // How much of a texture's detail a draw can show: the finest level of its mip chain that GL may
 // sample there. Textures are sampled bilinearly from the nearest mip level, which GL picks from
 // the texels a screen pixel spans (the level of detail, log2 of that, rounded); where a picture
-// is drawn at half its size or less, its full-size level is never read, and the renderer leaves
-// it (and every level above the finest one shown) out of the upload. The estimate errs towards
-// finer levels: a texture drawn at 1:1 or larger, or where it cannot be told, needs level 0.
+// is drawn at 0.7 of its size or less, its full-size level is never read, and the renderer
+// leaves it (and every level above the finest one shown) out of the upload. The estimate errs
+// towards finer levels: a texture drawn at 1:1 or larger, or where it cannot be told, needs
+// level 0. Where the picture is drawn upright (a layer facing the camera, an interface image),
+// the GL's level of detail is exact, and the margin kept for its rounding is a small one: a
+// 2048-texel layer drawn 1230 pixels wide reads level 1 alone, and only level 1 goes up.
 // A mesh's figure comes from fewestTexelsPerPixel (drawn_scale.h).
 //
 //   const int level = finestLevelShown(fewestTexelsPerPixel(draw, viewProj, {1280, 720}, {2048, 512}));
@@ -15,13 +18,13 @@
 namespace platform::gles {
 
 // The finest mip level a draw reads where a screen pixel spans `texelsPerPixel` texels of the
-// full-size picture, with a margin for rounding (0 when the figure is not positive or not
-// finite).
-int finestLevelShown(float texelsPerPixel);
+// full-size picture, with a margin for rounding: a quarter of a level, or a sixteenth where
+// the figure is `exact` (an upright picture); 0 when the figure is not positive or not finite.
+int finestLevelShown(float texelsPerPixel, bool exact = false);
 
 // The same for a texture where a pixel spans that many texels of its full-size picture, on a GPU
 // with those limits (which may resize level 0).
-int finestLevelShown(const Texture& t, float texelsPerPixel, const TextureLimits& limits);
+int finestLevelShown(const Texture& t, float texelsPerPixel, const TextureLimits& limits, bool exact = false);
 
 // Texels per screen pixel of a picture drawn whole into a screen rectangle of that many pixels.
 float rectTexelsPerPixel(Vec2 pixels, int textureWidth, int textureHeight);

@@ -47,6 +47,64 @@ TEST(TextureDetail, FinestLevelIsNeverCoarserThanTheOneGlReads) {
     }
 }
 
+TEST(TextureDetail, AnUprightPictureKeepsOnlyTheLevelGlReads) {
+    // Drawn upright, GL's level of detail is the texel step itself: the level it reads is the
+    // finest kept, but within a sixteenth of a level of the rounding (2^(k + 1/2 + 1/16)).
+    struct Case {
+        float texelsPerPixel;
+        int level;
+    } cases[] = {
+        {1.0f, 0}, {1.45f, 0}, {1.5f, 1}, {1.664f, 1}, // a 2048-texel layer 1230 pixels wide
+        {2.9f, 1}, {3.0f, 2},  {5.5f, 2}, {6.0f, 3},   {0.0f, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(finestLevelShown(c.texelsPerPixel, true), c.level) << c.texelsPerPixel;
+        if (c.texelsPerPixel > 0) {
+            const int glLevel = std::max(0, int(std::floor(std::log2(c.texelsPerPixel) + 0.5f)));
+            EXPECT_LE(finestLevelShown(c.texelsPerPixel, true), glLevel) << c.texelsPerPixel;
+        }
+    }
+    // An interface image is always upright.
+    auto picture = Texture::fromPixels("p", 2048, 512, std::vector<std::uint8_t>(2048 * 512 * 4, 255));
+    const gles::TextureLimits limits{.npot = true, .maxSize = 4096};
+    EXPECT_EQ(gles::finestLevelOfRect(*picture, {1230, 308}, limits), 1);
+    EXPECT_EQ(gles::finestLevelOfRect(*picture, {1440, 360}, limits), 0);
+}
+
+TEST(TextureDetail, UprightOnlyWhereTheTexturesAxesFollowTheScreens) {
+    const View v = perspectiveView(Vec3(0, 0, 0), kIdentity, 60, 0.3f, 1000, {1280, 720});
+    const Mat4 vp = v.projection * v.view;
+    const auto quad = Mesh::quad();
+    const auto disk = Mesh::cylinder();
+    Material material;
+    MeshDraw d;
+    d.material = &material;
+    struct Case {
+        const char* what;
+        const Mesh* mesh;
+        float turn; // degrees about the line of sight
+        float tilt; // degrees about the screen's vertical
+        bool upright;
+    } cases[] = {
+        {"a quad facing the eye", quad.get(), 0, 0, true},
+        {"turned a quarter", quad.get(), 90, 0, true},
+        {"turned", quad.get(), 37, 0, false},
+        {"at a slant", quad.get(), 0, 30, false},
+        {"a disk", disk.get(), 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        d.mesh = c.mesh;
+        Mat4 m = glm::translate(Mat4(1.0f), Vec3(0, 0, 10));
+        m = glm::rotate(m, glm::radians(c.turn), Vec3(0, 0, 1));
+        m = glm::rotate(m, glm::radians(c.tilt), Vec3(0, 1, 0));
+        d.model = glm::scale(m, Vec3(3, 2, 1));
+        EXPECT_EQ(gles::drawnUpright(d, vp, v.screenSize, {512, 256}), c.upright) << c.what;
+    }
+    d.mesh = quad.get();
+    d.model = glm::translate(Mat4(1.0f), Vec3(0, 0, -10));
+    EXPECT_FALSE(gles::drawnUpright(d, vp, v.screenSize, {512, 512})) << "behind the eye";
+}
+
 TEST(TextureDetail, FewestTexelsOfAMeshFromItsTrianglesFacingTheEye) {
     // 60 degrees up and down on 720 pixels; a picture 512 texels across drawn 256 pixels wide
     // spans 2 texels a pixel, turned about the line of sight or not. A disk's caps lie at two

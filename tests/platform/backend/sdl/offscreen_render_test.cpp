@@ -10,6 +10,7 @@
 #include "platform/world.h"
 #include "png_bytes.h"
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -115,6 +116,28 @@ TEST_F(Offscreen, NearerOpaqueHidesFartherAndTranslucentBlends) {
     expectNear(at(screenOf({2, 0, 10})), {128, 0, 128}, 3, "half blue over red");
 }
 
+TEST_F(Offscreen, TheDepthTargetIsLetGoWhenFramesNoLongerNeedIt) {
+    // Two opaque quads drawn nearer one first: only the depth test gives the picture, drawn
+    // through the renderer's depth target. Once the far one is gone, the frames that follow
+    // draw in order; after 300 of them the target goes, and a frame that needs it again gets
+    // it back.
+    quad("near", {0, 0, 8}, {2, 2, 1}, {0, 1, 0, 1});
+    MeshRenderer& far = quad("far", {0, 0, 12}, {4, 4, 1}, {1, 0, 0, 1});
+    render();
+    const gles::GlRenderer& gl = *shots->renderer();
+    EXPECT_TRUE(gl.stats().depthTargetHeld);
+    far.gameObject().setActive(false);
+    for (int frame = 1; frame < 300; ++frame)
+        render();
+    EXPECT_TRUE(gl.stats().depthTargetHeld) << "kept through a short run of frames";
+    render();
+    EXPECT_FALSE(gl.stats().depthTargetHeld);
+    far.gameObject().setActive(true);
+    render();
+    EXPECT_TRUE(gl.stats().depthTargetHeld);
+    expectNear(at(screenOf({0, 0, 8})), {0, 255, 0}, 2, "depth test, with a new target");
+}
+
 TEST_F(Offscreen, TranslucentLayersBlendBackToFront) {
     quad("back", {0, 0, 14}, {4, 4, 1}, {1, 1, 1, 1});
     // Declared near first: the draw order must still be far to near.
@@ -189,6 +212,39 @@ TEST_F(Offscreen, APictureDrawnLargerLaterShowsItsFullDetail) {
     }
     EXPECT_LT(darkest, 60);
     EXPECT_GT(brightest, 195);
+}
+
+TEST_F(Offscreen, APictureGetsItsFinerLevelsAgainInALargerWindow) {
+    // Checks of 4 x 4 texels, a 256-texel picture drawn 64 pixels wide in a small window: only
+    // its coarse levels go up (grey, or one-pixel checks at best). The same picture on a window
+    // four times as large shows the checks again, uploaded anew with its finer levels.
+    const int n = 256;
+    std::vector<std::uint8_t> px(size_t(n) * n * 4, 255);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x)
+            if (((x / 4) + (y / 4)) % 2) std::fill_n(&px[(size_t(y) * n + size_t(x)) * 4], 3, 0);
+    // Filling the camera's height: 60 degrees up and down at distance 10.
+    const float side = 2 * 10 * std::tan(glm::radians(30.0f));
+    quad("checks", {0, 0, 10}, {side, side, 1}, {1, 1, 1, 1}, Texture::fromPixels("checks", n, n, px));
+    std::string err;
+    std::vector<std::uint8_t> small;
+    ASSERT_TRUE(shots->renderToPixels(world, 40, 22, small, &err)) << err; // about 22 pixels for 256 texels
+    const int uploads = shots->renderer()->stats().textureUploads;
+    world.input().setScreenSize(4 * W, 4 * H);
+    std::vector<std::uint8_t> large;
+    ASSERT_TRUE(shots->renderToPixels(world, 4 * W, 4 * H, large, &err)) << err;
+    EXPECT_EQ(shots->renderer()->stats().textureUploads, uploads + 1) << "uploaded again";
+    // Along a row through the middle of a band of checks, the 4-texel checks are 5 or 6
+    // pixels wide at 360 pixels for 256 texels: runs of black and of white.
+    int darkest = 255, brightest = 0;
+    const size_t row = size_t(2 * H + 3) * size_t(4 * W);
+    for (int x = 2 * W - 30; x <= 2 * W + 30; ++x) {
+        const int v = large[(row + size_t(x)) * 4];
+        darkest = std::min(darkest, v);
+        brightest = std::max(brightest, v);
+    }
+    EXPECT_LT(darkest, 30);
+    EXPECT_GT(brightest, 225);
 }
 
 TEST_F(Offscreen, APictureFirstDrawnLargeAveragesOutWhenItMovesAway) {
