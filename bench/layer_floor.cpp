@@ -15,7 +15,6 @@
 //   build/trainspin_bench --benchmark_filter='Floor|GameFrameAt'
 // The floor's counter `differs` is the share of pixels whose colour is more than 8 of 255
 // away from the game's picture of the same moment (0 when the floor draws the game's picture).
-#include "tools/input_script.h"
 #include "platform/backend/gles/drawn_scale.h"
 #include "platform/backend/sdl/offscreen_renderer.h"
 #include "platform/input/input.h"
@@ -26,6 +25,7 @@
 #include "platform/render/view.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/world.h"
+#include "tools/input_script.h"
 
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>

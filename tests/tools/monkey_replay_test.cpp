@@ -1,10 +1,10 @@
 // The monkey in the packaged game: the script it writes plays the run again to the very same
 // trace, frame by frame, also where one of its events fell just after a frame's start.
-#include "tools/input_script.h"
-#include "tools/monkey.h"
 #include "platform/input/input.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/world.h"
+#include "tools/input_script.h"
+#include "tools/monkey.h"
 
 #include <gtest/gtest.h>
 
