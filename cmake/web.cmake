@@ -8,8 +8,9 @@
 #   trainspin.js trainspin.wasm                              the game
 #   assets/index.json                                        every asset file, its size and group
 #   assets/...                                               the scene as it is, pictures
-#                                                            recompressed, sounds and voice
-#                                                            lines as Ogg Vorbis
+#                                                            made smaller (mostly palette
+#                                                            PNGs), sounds and voice lines
+#                                                            as Ogg Vorbis
 #   *.br *.gz                                                each compressible file precompressed
 #                                                            (scripts/web_server.py sends them)
 #
@@ -88,6 +89,34 @@ target_link_options(trainspin_web PRIVATE ${_tw_flags} ${_tw_checks}
   "SHELL:--js-library ${_tw_page_js}")
 
 # ---------------------------------------------------------------------------------------------
+# Pictures go to the page as palette PNGs with alpha where that pays, else recompressed
+# losslessly (web_picture.cmake chooses): less than half the bytes of the PNGs as drawn. The
+# desktop reads those, as they are.
+find_program(TRAINSPIN_OPTIPNG optipng)
+if(NOT TRAINSPIN_OPTIPNG)
+  message(FATAL_ERROR "optipng was not found; the browser build recompresses its pictures with it.\n"
+    "Install the Debian package 'optipng' (apt-get install optipng).")
+endif()
+find_program(TRAINSPIN_PNGQUANT pngquant)
+if(NOT TRAINSPIN_PNGQUANT)
+  message(FATAL_ERROR "pngquant was not found; the browser build makes its pictures smaller with it.\n"
+    "Install the Debian package 'pngquant' (apt-get install pngquant).")
+endif()
+
+# pngquant's quality (min-max, 0-100) for each picture. Those drawn with smooth gradients
+# (the sun's glow, the sky, the title's letters, the buttons' shading, the star's glow) get
+# as many colours as bring them closest to the drawing, so that nothing bands; the flat ones
+# keep as few as leave them looking the same. Where no palette reaches the floor, the picture
+# stays lossless.
+function(_tw_picture_quality name var)
+  if(name MATCHES "^(bg_sun|bg_sky|start_button|popup_ok|star_particle|text_.*)$")
+    set(${var} 90-100 PARENT_SCOPE)
+  else()
+    set(${var} 85-95 PARENT_SCOPE)
+  endif()
+endfunction()
+
+# ---------------------------------------------------------------------------------------------
 # Assets: built from content/ as for the desktop, then staged for the page.
 
 if(TRAINSPIN_ASSETS)
@@ -98,17 +127,13 @@ if(TRAINSPIN_ASSETS)
       "Install the Debian package 'vorbis-tools' (apt-get install vorbis-tools).")
   endif()
   find_program(TRAINSPIN_RSVG_CONVERT rsvg-convert)
-  # Pictures go to the page recompressed (optipng: the same pixels in about a quarter fewer
-  # bytes); the desktop reads the PNG as drawn.
-  find_program(TRAINSPIN_OPTIPNG optipng)
-  if(NOT TRAINSPIN_OPTIPNG)
-    message(FATAL_ERROR "optipng was not found; the browser build recompresses its pictures with it.\n"
-      "Install the Debian package 'optipng' (apt-get install optipng).")
-  endif()
-
   set(_tw_staged)
   foreach(_asset IN LISTS _ts_outputs)
     file(RELATIVE_PATH _rel ${TRAINSPIN_ASSETS_DIR} ${_asset})
+    # The desktop's icons in its theme's sizes are built beside the assets; the page has its own.
+    if(_rel MATCHES "^\\.\\./")
+      continue()
+    endif()
     get_filename_component(_ext ${_rel} LAST_EXT)
     if(_ext STREQUAL ".wav")
       string(REGEX REPLACE "\\.wav$" ".ogg" _rel ${_rel})
@@ -129,11 +154,14 @@ if(TRAINSPIN_ASSETS)
     elseif(_ext STREQUAL ".png")
       set(_out ${TRAINSPIN_WEB_DIR}/assets/${_rel})
       get_filename_component(_dir ${_out} DIRECTORY)
+      get_filename_component(_name ${_rel} NAME_WE)
+      _tw_picture_quality(${_name} _quality)
       add_custom_command(OUTPUT ${_out}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${_dir}
-        COMMAND ${TRAINSPIN_OPTIPNG} -quiet -o2 -strip all -clobber -out ${_out}.part ${_asset}
-        COMMAND ${CMAKE_COMMAND} -E rename ${_out}.part ${_out}
-        DEPENDS ${_asset}
+        COMMAND ${CMAKE_COMMAND} -DIN=${_asset} -DOUT=${_out} -DQUALITY=${_quality}
+                -DPNGQUANT=${TRAINSPIN_PNGQUANT} -DOPTIPNG=${TRAINSPIN_OPTIPNG}
+                -P ${CMAKE_SOURCE_DIR}/cmake/web_picture.cmake
+        DEPENDS ${_asset} ${CMAKE_SOURCE_DIR}/cmake/web_picture.cmake
         COMMENT "Web ${_rel}" VERBATIM)
     else()
       set(_out ${TRAINSPIN_WEB_DIR}/assets/${_rel})
@@ -180,11 +208,16 @@ foreach(_f IN LISTS _tw_page_files)
 endforeach()
 foreach(_size 192 512)
   set(_out ${TRAINSPIN_WEB_DIR}/icons/icon-${_size}.png)
+  set(_drawn ${CMAKE_BINARY_DIR}/web-icons/icon-${_size}.png)
+  _tw_picture_quality(icon _quality)
   add_custom_command(OUTPUT ${_out}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${TRAINSPIN_WEB_DIR}/icons
-    COMMAND ${TRAINSPIN_RSVG_CONVERT} --format png -w ${_size} -h ${_size} --output ${_out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${TRAINSPIN_WEB_DIR}/icons ${CMAKE_BINARY_DIR}/web-icons
+    COMMAND ${TRAINSPIN_RSVG_CONVERT} --format png -w ${_size} -h ${_size} --output ${_drawn}
             ${_tw_page}/icon.svg
-    DEPENDS ${_tw_page}/icon.svg VERBATIM)
+    COMMAND ${CMAKE_COMMAND} -DIN=${_drawn} -DOUT=${_out} -DQUALITY=${_quality}
+            -DPNGQUANT=${TRAINSPIN_PNGQUANT} -DOPTIPNG=${TRAINSPIN_OPTIPNG}
+            -P ${CMAKE_SOURCE_DIR}/cmake/web_picture.cmake
+    DEPENDS ${_tw_page}/icon.svg ${CMAKE_SOURCE_DIR}/cmake/web_picture.cmake VERBATIM)
   list(APPEND _tw_page_out ${_out})
 endforeach()
 
