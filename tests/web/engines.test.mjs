@@ -59,11 +59,14 @@ for (const name of engineNames) {
         }, { key: LANGUAGE_KEY, value: chosen }, 5000, 'the stored language');
       });
 
+      // The welcome's line comes a few seconds of game time after the press; a loaded machine's
+      // software GL may draw a frame only every tenth of a second or less, when game time runs
+      // slower than the clock (a frame steps at most 0.1 s): the waits for it allow for that.
       let spoken;
       await t.test('the start button starts the welcome, in the language chosen', async () => {
         await page.click(await page.where('button_start_inside'));
         await page.waitForTrace((l) => l.type === 'routine' && l.name === 'welcomeConductor', 10000, 'the welcome');
-        spoken = folderOf(await page.waitForTrace((l) => isVoice(l) && l.found, 10000, 'the welcome line'));
+        spoken = folderOf(await page.waitForTrace((l) => isVoice(l) && l.found, 30000, 'the welcome line'));
         assert.notEqual(spoken, 'ENG', 'the flag moved on from English');
       });
 
@@ -93,7 +96,7 @@ for (const name of engineNames) {
         await page.reload();
         await page.waitFor(started, null, 30000, 'the start screen, offline');
         await page.click(await page.where('button_start_inside'));
-        const line = await page.waitForTrace(isVoice, 10000, 'the welcome line, offline');
+        const line = await page.waitForTrace(isVoice, 30000, 'the welcome line, offline');
         assert.equal(folderOf(line), spoken, 'the language chosen before the reload');
         assert.equal(line.found, true, JSON.stringify(line));
       });
@@ -105,7 +108,7 @@ for (const name of engineNames) {
         await page.waitForTrace((l) => l.type === 'setting' && l.key === LANGUAGE_KEY && l.value !== chosen, 10000,
           'another language');
         await page.click(await page.where('button_start_inside'));
-        const line = await page.waitForTrace(isVoice, 10000, 'the welcome line, offline');
+        const line = await page.waitForTrace(isVoice, 30000, 'the welcome line, offline');
         assert.notEqual(folderOf(line), spoken);
         assert.notEqual(folderOf(line), 'ENG');
         assert.equal(line.found, true, JSON.stringify(line));
