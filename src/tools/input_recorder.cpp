@@ -1,23 +1,19 @@
 #include "tools/input_recorder.h"
 
-#include "platform/world.h"
+#include "tools/number_text.h"
 
-#include <cstdio>
+#include "platform/world.h"
 
 namespace tools {
 
 namespace {
 
 std::string exact(double v) { // every digit a double needs to read back the same
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.17g", v);
-    return buf;
+    return numberText("%.17g", v);
 }
 
 std::string exact(float v) {
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "%.9g", double(v));
-    return buf;
+    return numberText("%.9g", double(v));
 }
 
 std::string point(platform::Vec2 p) {

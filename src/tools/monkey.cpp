@@ -1,5 +1,7 @@
 #include "tools/monkey.h"
 
+#include "tools/number_text.h"
+
 #include "flow/spinnerHandler.h"
 #include "platform/audio/mixer.h"
 #include "platform/game_object.h"
@@ -22,15 +24,11 @@ namespace {
 constexpr int kHeaderLines = 3;
 
 std::string seconds(double s) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.3f", s);
-    return buf;
+    return numberText("%.3f", s);
 }
 
 std::string pixels(float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.0f", double(v));
-    return buf;
+    return numberText("%.0f", double(v));
 }
 
 } // namespace
@@ -120,15 +118,12 @@ std::string Monkey::replayTime(double time, double frameStart, double frameEnd) 
     };
     for (const double unit : {1e3, 1e6}) {
         for (const double t : {std::round(time * unit) / unit, std::ceil(time * unit) / unit}) {
-            char buf[40];
-            std::snprintf(buf, sizeof buf, unit == 1e3 ? "%.3f" : "%.6f", t);
-            if (inFrame(std::strtod(buf, nullptr))) return buf;
+            std::string text = numberText(unit == 1e3 ? "%.3f" : "%.6f", t);
+            if (inFrame(std::strtod(text.c_str(), nullptr))) return text;
         }
     }
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.17g",
-                  std::max(time, std::nextafter(frameStart + InputScriptPlayer::kSlack, frameEnd)));
-    return buf;
+    return numberText("%.17g",
+                      std::max(time, std::nextafter(frameStart + InputScriptPlayer::kSlack, frameEnd)));
 }
 
 void Monkey::act(platform::World& world, double at) {
