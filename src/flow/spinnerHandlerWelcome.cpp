@@ -106,9 +106,9 @@ platform::Routine spinnerHandler::leaveTrain(bool driversleeping) {
 }
 
 float spinnerHandler::cameraAspect() const {
-    const platform::Ref<platform::Camera> camera =
-        platform::Ref<platform::GameObject>(m_mainCamera, "object \"Main Camera\"").get<platform::Camera>();
-    return camera ? camera.get()->aspect() : NAN;
+    // Asked every frame: a plain look at the camera object, which logs nothing when it is missing.
+    const platform::Camera* camera = m_mainCamera ? m_mainCamera->getComponent<platform::Camera>() : nullptr;
+    return camera ? camera->aspect() : NAN;
 }
 
 platform::Routine spinnerHandler::aspectRatioCheck() {
