@@ -223,13 +223,19 @@ struct Mixer::Impl {
         v.notifyPending = !finished.push(Finished{v.token});
     }
 
+    // The source no longer counts voice `index` among its voices.
+    void detach(std::uint32_t index) {
+        SourceMix& src = mix[voices[index].slot];
+        if (src.mainVoice == index) src.mainVoice = kNoVoice;
+        --src.voices;
+    }
+
     // Takes the voice from its source (which may start another at once) and lets it fade out.
     void releaseVoice(std::uint32_t index) {
         Voice& v = voices[index];
         if (v.released) return;
-        SourceMix& src = mix[v.slot];
-        if (src.mainVoice == index) src.mainVoice = kNoVoice;
-        --src.voices;
+        detach(index);
+        const SourceMix& src = mix[v.slot];
         // Cut during its fade-in: the fade-out starts from where the fade-in had come to.
         const float env = v.fade == 0 ? 1.0f : 1.0f - float(v.ramp) / float(v.fade);
         v.held = src.gain * v.scale * env;
@@ -240,11 +246,7 @@ struct Mixer::Impl {
 
     void endVoice(std::uint32_t index) {
         Voice& v = voices[index];
-        SourceMix& src = mix[v.slot];
-        if (!v.released) {
-            if (src.mainVoice == index) src.mainVoice = kNoVoice;
-            --src.voices;
-        }
+        if (!v.released) detach(index); // a released voice has left its source already
         notify(v);
         if (v.notifyPending) ++noticesHeld; // beginBlock sends it when there is room
     }
@@ -286,9 +288,9 @@ struct Mixer::Impl {
         if (main && src.mainVoice != kNoVoice) releaseVoice(src.mainVoice);
         if (!c.data) return; // a play without a clip only cuts the main voice
         std::uint32_t index = freeVoice();
-        if (index == kNoVoice && fadingVoice() != kNoVoice) {
+        if (const std::uint32_t fading = index == kNoVoice ? fadingVoice() : kNoVoice; fading != kNoVoice) {
             // A voice fading out after a cut is the first to make room.
-            endVoice(fadingVoice());
+            endVoice(fading);
             index = freeVoice();
         }
         if (index == kNoVoice && main) {
