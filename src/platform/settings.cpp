@@ -143,8 +143,7 @@ Settings::Settings(fs::path file, Log* log) : file_(std::move(file)), log_(log) 
     }
     // A line whose value is not an integer reads as absent; a write keeps it, as it keeps every
     // line of a key this run has not set.
-    for (const auto& [k, v] : lines.text)
-        if (auto n = parseInt(v)) values_[k] = *n;
+    values_ = numbers(lines);
     if (!lines.bad.empty()) {
         // The good lines count; the whole file is kept aside before the first write over it.
         corrupt_ = true;
@@ -202,13 +201,17 @@ Settings::Lines Settings::parseLines(const std::string& text) {
     return out;
 }
 
-std::optional<std::map<std::string, std::int32_t>> Settings::parse(const std::string& text) {
-    const Lines lines = parseLines(text);
-    if (lines.binary) return std::nullopt;
+std::map<std::string, std::int32_t> Settings::numbers(const Lines& lines) {
     std::map<std::string, std::int32_t> out;
     for (const auto& [k, v] : lines.text)
         if (auto n = parseInt(v)) out[k] = *n;
     return out;
+}
+
+std::optional<std::map<std::string, std::int32_t>> Settings::parse(const std::string& text) {
+    const Lines lines = parseLines(text);
+    if (lines.binary) return std::nullopt;
+    return numbers(lines);
 }
 
 std::int32_t Settings::getInt(const std::string& key, std::int32_t fallback) const {

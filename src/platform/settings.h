@@ -73,6 +73,8 @@ class Settings {
         bool binary = false;
     };
     static Lines parseLines(const std::string& text);
+    // The keys whose value text is a 32-bit integer, with their values.
+    static std::map<std::string, std::int32_t> numbers(const Lines& lines);
     bool writeFile();
     bool replaceFile(const std::filesystem::path& dir);
     void logLine(const std::string& line) const;
