@@ -4,10 +4,10 @@
 // (times depend on the machine's load: they are not checked). What is checked is that nothing
 // but the page, the game and the start group of assets, as sent, comes before the start screen
 // (not the font, nor voice lines). TRAINSPIN_WEB_DIR=... measures another build the same way.
-import { test, after, before } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync, statSync } from 'node:fs';
-import { launch, serve, waitForStart, webDir } from './page.mjs';
+import { serveAndLaunch, waitForStart, webDir } from './page.mjs';
 
 const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const NETWORKS = [
@@ -17,15 +17,7 @@ const NETWORKS = [
 const REPEAT_MS = 800;
 const BYTES_BEFORE_START = 1.5 * 1024 * 1024;
 
-let server, browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const site = serveAndLaunch();
 
 // A throttled page in a context of its own (an empty cache); the bytes each response brought
 // over the wire, by the time it finished.
@@ -67,10 +59,10 @@ test('the game code\'s size (printed)', () => {
 
 for (const net of NETWORKS) {
   test(`a phone on ${net.name}: the start screen, first and repeat visit`, { timeout: 120000 }, async () => {
-    const context = await browser.newContext(PHONE);
+    const context = await site.browser.newContext(PHONE);
     const { page, finished } = await phonePage(context, net);
     const began = Date.now();
-    await page.goto(server.url, { waitUntil: 'commit' });
+    await page.goto(site.server.url, { waitUntil: 'commit' });
     const firstMs = await waitForStart(page, 60000);
     const startAt = began + firstMs + 50;
     const before = finished.filter((f) => f.at <= startAt);

@@ -2,6 +2,7 @@
 // Chromium through playwright-core (which downloads nothing: it is pointed at /usr/bin/chromium).
 import { spawn } from 'node:child_process';
 import { existsSync } from 'node:fs';
+import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
 
 export const webDir = process.env.TRAINSPIN_WEB_DIR || new URL('../../build-web/web/', import.meta.url).pathname;
@@ -46,6 +47,23 @@ export async function launch() {
   // Chromium's sandbox refuses to run as root; only then go without it.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return chromium.launch({ executablePath, args, headless: true });
+}
+
+// The project's server and a browser for one test file: started before its tests, stopped after
+// them; `site.server` and `site.browser` once they run, and `site.context`, a context of the
+// browser with the given options, when there are options.
+export function serveAndLaunch(contextOptions) {
+  const site = {};
+  before(async () => {
+    site.server = await serve();
+    site.browser = await launch();
+    if (contextOptions) site.context = await site.browser.newContext(contextOptions);
+  });
+  after(async () => {
+    await site.browser?.close();
+    await site.server?.stop();
+  });
+  return site;
 }
 
 // A page with touch, collecting the console; `trace` holds the game's trace lines (JSON).

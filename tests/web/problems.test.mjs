@@ -1,19 +1,11 @@
 // Where the game cannot start, the page tells the player so, in the device's language and with
 // a picture, instead of a loading wheel that turns for ever; the console names no desktop
 // command.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, serve } from './page.mjs';
+import { serveAndLaunch } from './page.mjs';
 
-let server, browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const site = serveAndLaunch();
 
 const noWebGL = () => {
   const getContext = HTMLCanvasElement.prototype.getContext;
@@ -34,13 +26,13 @@ const cases = [
 
 for (const c of cases) {
   test(`${c.what}: the page says so (${c.locale})`, async () => {
-    const context = await browser.newContext({ viewport: { width: 390, height: 844 }, locale: c.locale, serviceWorkers: 'block' });
+    const context = await site.browser.newContext({ viewport: { width: 390, height: 844 }, locale: c.locale, serviceWorkers: 'block' });
     const page = await context.newPage();
     const lines = [];
     page.on('console', (m) => lines.push(m.text()));
     if (c.init) await page.addInitScript(c.init);
     if (c.block) await page.route(c.block, (route) => route.abort());
-    await page.goto(server.url);
+    await page.goto(site.server.url);
     await page.waitForFunction(() => window.trainspinProblem !== undefined, null, { timeout: 20000 });
     assert.equal(await page.evaluate(() => window.trainspinProblem), c.kind);
     const box = page.locator('#problem');

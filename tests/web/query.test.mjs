@@ -1,25 +1,15 @@
 // What the page does with query values and stored text the game cannot take: a seed beyond the
 // game's range, a malformed input script, a stored settings text with a broken line. Each is
 // told in the console as the desktop tells it, and the game plays on (or says why it cannot).
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { rmSync, writeFileSync } from 'node:fs';
-import { launch, openPage, serve, tap, waitForStart, waitForTrace, webDir, where } from './page.mjs';
+import { openPage, serveAndLaunch, tap, waitForStart, waitForTrace, webDir, where } from './page.mjs';
 
-let server, browser;
-
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const site = serveAndLaunch();
 
 async function freshPage() {
-  const context = await browser.newContext({ viewport: { width: 800, height: 450 }, hasTouch: true, isMobile: true });
+  const context = await site.browser.newContext({ viewport: { width: 800, height: 450 }, hasTouch: true, isMobile: true });
   return { context, ...(await openPage(context)) };
 }
 
@@ -35,7 +25,7 @@ async function waitForLine(log, pattern, timeout = 20000) {
 
 test('a seed beyond the game\'s range is refused by the page and the game starts', async () => {
   const { context, page, log } = await freshPage();
-  await page.goto(server.url + '?seed=9999999999');
+  await page.goto(site.server.url + '?seed=9999999999');
   await waitForStart(page);
   await waitForLine(log, /\?seed takes a whole number from 0 to 4294967295, got "9999999999"/);
   assert.equal(await page.locator('#loading').evaluate((e) => e.classList.contains('gone')), true);
@@ -47,7 +37,7 @@ test('a malformed input script tells its file, line and fault', async () => {
   writeFileSync(webDir + name, '1.0 tap @button_start_inside\n2.0 tap\n');
   try {
     const { context, page, log } = await freshPage();
-    await page.goto(server.url + '?input=' + name);
+    await page.goto(site.server.url + '?input=' + name);
     const line = await waitForLine(log, /^trainspin: .*malformed/);
     assert.equal(line, `trainspin: /input/${name}:2: tap needs a position: X Y or @Name`);
     await context.close();
@@ -59,7 +49,7 @@ test('a malformed input script tells its file, line and fault', async () => {
 test('a stored settings text with a broken line keeps its good lines and is kept aside', async () => {
   const { context, page, log, cdp } = await freshPage();
   const stored = 'vormelsi=1\nthis line is broken\n';
-  await page.goto(server.url + '?trace=1');
+  await page.goto(site.server.url + '?trace=1');
   await waitForStart(page);
   await page.evaluate((t) => localStorage.setItem('trainspin.settings', t), stored);
   await page.reload();

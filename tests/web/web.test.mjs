@@ -2,26 +2,15 @@
 // a child on a tablet would: the start screen, the welcome, the flag and its memory, a lost
 // WebGL context, a browser with only WebGL 1, a hidden page, the mute key, and a second visit
 // without network.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, openPage, serve, tap, waitForStart, waitForTrace, where } from './page.mjs';
+import { openPage, serveAndLaunch, tap, waitForStart, waitForTrace, where } from './page.mjs';
 
-let server, browser, context;
-
-before(async () => {
-  server = await serve();
-  browser = await launch();
-  context = await browser.newContext({ viewport: { width: 800, height: 450 }, hasTouch: true, isMobile: true });
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const site = serveAndLaunch({ viewport: { width: 800, height: 450 }, hasTouch: true, isMobile: true });
 
 test('the page loads and shows the start screen', async () => {
-  const { page, log } = await openPage(context);
-  await page.goto(server.url + '?trace=1');
+  const { page, log } = await openPage(site.context);
+  await page.goto(site.server.url + '?trace=1');
   await waitForStart(page);
   await waitForTrace(log, (t) => t.frame >= 1);
   assert.equal(await page.locator('#loading').evaluate((e) => e.classList.contains('gone')), true);
@@ -32,8 +21,8 @@ test('the page loads and shows the start screen', async () => {
 });
 
 test('the flag cycles the language and the choice is still there after a reload', async () => {
-  const { page, log, cdp } = await openPage(context);
-  await page.goto(server.url + '?trace=1');
+  const { page, log, cdp } = await openPage(site.context);
+  await page.goto(site.server.url + '?trace=1');
   await waitForStart(page);
   const before = log.trace.find((t) => t.type === 'setting' && t.key === 'vormelsi');
   const first = before ? before.value : 0;
@@ -60,8 +49,8 @@ test('the flag cycles the language and the choice is still there after a reload'
 });
 
 test('M mutes and the page remembers it, as the desktop does', async () => {
-  const { page, log } = await openPage(context);
-  await page.goto(server.url + '?trace=1');
+  const { page, log } = await openPage(site.context);
+  await page.goto(site.server.url + '?trace=1');
   await waitForStart(page);
   await page.keyboard.press('m');
   await waitForTrace(log, (t) => t.type === 'setting' && t.key === 'sound.muted' && t.value === 1);
@@ -74,8 +63,8 @@ test('M mutes and the page remembers it, as the desktop does', async () => {
 });
 
 test('a touch on the start button starts the welcome', async () => {
-  const { page, log, cdp } = await openPage(context);
-  await page.goto(server.url + '?trace=1');
+  const { page, log, cdp } = await openPage(site.context);
+  await page.goto(site.server.url + '?trace=1');
   await waitForStart(page);
   await tap(cdp, await where(page, 'button_start_inside'));
   await waitForTrace(log, (t) => t.type === 'routine' && t.name === 'welcomeConductor');
@@ -106,8 +95,8 @@ async function colours(page, points, half = 12) {
 const near = (a, b) => a.every((v, i) => Math.abs(v - b[i]) <= 24);
 
 test('after the WebGL context is lost and given back, the game is drawn again and plays on', async () => {
-  const { page, log, cdp } = await openPage(context);
-  await page.goto(server.url + '?trace=1');
+  const { page, log, cdp } = await openPage(site.context);
+  await page.goto(site.server.url + '?trace=1');
   await waitForStart(page);
   // Two things that stand still on the start screen (the scenery scrolls by).
   const points = [await where(page, 'button_start_inside'), await where(page, 'LanguageButton')];
@@ -140,7 +129,7 @@ test('after the WebGL context is lost and given back, the game is drawn again an
 
 test('where the browser has only WebGL 1, the game looks and plays the same', async () => {
   const shown = async (webgl1) => {
-    const { page, log, cdp } = await openPage(context);
+    const { page, log, cdp } = await openPage(site.context);
     if (webgl1)
       await page.addInitScript(() => {
         const getContext = HTMLCanvasElement.prototype.getContext;
@@ -148,7 +137,7 @@ test('where the browser has only WebGL 1, the game looks and plays the same', as
           return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
         };
       });
-    await page.goto(server.url + '?trace=1');
+    await page.goto(site.server.url + '?trace=1');
     await waitForStart(page);
     // A canvas answers only for the kind of context it has.
     const version = await page.evaluate(() => (document.querySelector('canvas').getContext('webgl') ? 1 : 2));
@@ -170,8 +159,8 @@ test('where the browser has only WebGL 1, the game looks and plays the same', as
 });
 
 test('while the page is hidden no game time passes', async () => {
-  const { page, log } = await openPage(context);
-  await page.goto(server.url + '?trace=1');
+  const { page, log } = await openPage(site.context);
+  await page.goto(site.server.url + '?trace=1');
   await waitForStart(page);
   await waitForTrace(log, (t) => t.t > 0.5); // the butterflies change course several times a second
   const setHidden = (hidden) => page.evaluate((hidden) => {
@@ -192,12 +181,12 @@ test('while the page is hidden no game time passes', async () => {
 });
 
 test('with the network cut, a reload plays from the cache', async () => {
-  const { page, log, cdp } = await openPage(context);
-  await page.goto(server.url + '?trace=1');
+  const { page, log, cdp } = await openPage(site.context);
+  await page.goto(site.server.url + '?trace=1');
   await waitForStart(page);
   await page.evaluate(() => navigator.serviceWorker.ready);
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 10000 });
-  await server.stop(); // nothing answers on that port any more
+  await site.server.stop(); // nothing answers on that port any more
   log.trace.length = 0;
   await page.reload();
   await waitForStart(page);
@@ -208,7 +197,7 @@ test('with the network cut, a reload plays from the cache', async () => {
 
 test('the sound plays through an AudioWorklet, or a ScriptProcessorNode where there are none', async () => {
   for (const worklets of [true, false]) {
-    const { page, cdp } = await openPage(context);
+    const { page, cdp } = await openPage(site.context);
     await page.addInitScript((worklets) => {
       if (!worklets) delete window.AudioWorkletNode;
       // The loudest sample of the blocks sent to the worklet.
@@ -219,7 +208,7 @@ test('the sound plays through an AudioWorklet, or a ScriptProcessorNode where th
         return post.call(this, data, ...rest);
       };
     }, worklets);
-    await page.goto(server.url);
+    await page.goto(site.server.url);
     await waitForStart(page);
     await tap(cdp, await where(page, 'button_start_inside'));
     await page.waitForFunction(() => window.Module.trainspinAudio?.node && window.Module.trainspinAudio.played > 0,
@@ -236,8 +225,8 @@ test('the sound plays through an AudioWorklet, or a ScriptProcessorNode where th
 });
 
 test('a cancelled touch is not prevented, and lets go of its finger', async () => {
-  const { page, log, cdp } = await openPage(context);
-  await page.goto(server.url + '?trace=1');
+  const { page, log, cdp } = await openPage(site.context);
+  await page.goto(site.server.url + '?trace=1');
   await waitForStart(page);
   const at = await where(page, 'button_start_inside');
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: at.x, y: at.y, id: 1 }] });
