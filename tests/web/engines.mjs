@@ -72,18 +72,35 @@ function parsed(lines) {
   return lines.map((l) => { try { return JSON.parse(l); } catch { return null; } }).filter(Boolean);
 }
 
+// The points a swipe moves through after its first: `steps` even steps to `to`.
+function along(from, to, steps) {
+  return Array.from({ length: steps }, (_, i) => ({
+    x: from.x + ((to.x - from.x) * (i + 1)) / steps, y: from.y + ((to.y - from.y) * (i + 1)) / steps,
+  }));
+}
+
+// A page of playwright or of puppeteer (whose pages take the same calls) as an engine, with
+// its engine's click and swipe.
+function pageEngine(name, page, browser, input) {
+  return {
+    name,
+    goto: (url) => page.goto(url),
+    reload: () => page.reload(),
+    evaluate: (fn, arg) => page.evaluate(fn, arg),
+    trace: async () => parsed(await page.evaluate(readTrace)),
+    ...input,
+    screenshot: (file) => page.screenshot({ path: file }),
+    close: () => browser.close(),
+  };
+}
+
 async function chromiumEngine({ width, height }) {
   const browser = await launchChromium();
   const context = await browser.newContext({ viewport: { width, height }, hasTouch: true, isMobile: true });
   const page = await context.newPage();
   const cdp = await context.newCDPSession(page);
   const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
-  return {
-    name: 'chromium',
-    goto: (url) => page.goto(url),
-    reload: () => page.reload(),
-    evaluate: (fn, arg) => page.evaluate(fn, arg),
-    trace: async () => parsed(await page.evaluate(readTrace)),
+  return pageEngine('chromium', page, browser, {
     async click({ x, y }) {
       await touch('touchStart', [{ x, y, id: 1 }]);
       await sleep(80);
@@ -91,16 +108,13 @@ async function chromiumEngine({ width, height }) {
     },
     async swipe(from, to, steps = 3) {
       await touch('touchStart', [{ x: from.x, y: from.y, id: 1 }]);
-      for (let i = 1; i <= steps; ++i) {
+      for (const { x, y } of along(from, to, steps)) {
         await sleep(30);
-        const x = from.x + ((to.x - from.x) * i) / steps, y = from.y + ((to.y - from.y) * i) / steps;
         await touch('touchMove', [{ x, y, id: 1 }]);
       }
       await touch('touchEnd', []);
     },
-    screenshot: (file) => page.screenshot({ path: file }),
-    close: () => browser.close(),
-  };
+  });
 }
 
 async function firefoxEngine({ width, height }) {
@@ -121,12 +135,7 @@ async function firefoxEngine({ width, height }) {
   const page = await browser.newPage();
   await page.setViewport({ width, height });
   const mouse = page.mouse;
-  return {
-    name: 'firefox',
-    goto: (url) => page.goto(url),
-    reload: () => page.reload(),
-    evaluate: (fn, arg) => page.evaluate(fn, arg),
-    trace: async () => parsed(await page.evaluate(readTrace)),
+  return pageEngine('firefox', page, browser, {
     async click({ x, y }) {
       await mouse.move(x, y);
       await mouse.down();
@@ -136,15 +145,13 @@ async function firefoxEngine({ width, height }) {
     async swipe(from, to, steps = 3) {
       const finger = page.touchscreen;
       await finger.touchStart(from.x, from.y);
-      for (let i = 1; i <= steps; ++i) {
+      for (const { x, y } of along(from, to, steps)) {
         await sleep(30);
-        await finger.touchMove(from.x + ((to.x - from.x) * i) / steps, from.y + ((to.y - from.y) * i) / steps);
+        await finger.touchMove(x, y);
       }
       await finger.touchEnd();
     },
-    screenshot: (file) => page.screenshot({ path: file }),
-    close: () => browser.close(),
-  };
+  });
 }
 
 async function webkitEngine({ width, height }) {
@@ -182,8 +189,7 @@ async function webkitEngine({ width, height }) {
     swipe(from, to, steps = 3) {
       const mouse = new Pointer('mouse', Pointer.Type.MOUSE);
       const moves = [mouse.move(at(from)), mouse.press()];
-      for (let i = 1; i <= steps; ++i)
-        moves.push(mouse.move({ ...at({ x: from.x + ((to.x - from.x) * i) / steps, y: from.y + ((to.y - from.y) * i) / steps }), duration: 30 }));
+      for (const p of along(from, to, steps)) moves.push(mouse.move({ ...at(p), duration: 30 }));
       moves.push(mouse.release());
       return actions().insert(mouse, ...moves).perform();
     },
