@@ -71,48 +71,46 @@ class Bits:
         return bytes(sum(b[i + k] << k for k in range(8)) for i in range(0, len(b), 8))
 
 
-def huge_codebook():
+def setup(fields):
+    """A set-up header of one codebook: its sync pattern, then the fields, (value, bits) each."""
     w = Bits()
     w.put(0, 8)  # one codebook
     w.put(0x564342, 24)
-    w.put(31, 16)  # dimensions
-    w.put(0xFFFFFF, 24)  # entries
-    w.put(1, 1)  # ordered
-    w.put(23, 5)  # every entry 24 bits long
-    w.put(0xFFFFFF, 24)
-    w.put(1, 4)  # lookup type 1
-    w.put(0, 32)
-    w.put(0, 32)
-    w.put(0, 4)
-    w.put(0, 1)
-    w.put(0, 1)  # its one value
+    for value, n in fields:
+        w.put(value, n)
     return b"\x05vorbis" + w.bytes() + b"\0" * 16
 
 
-def many_entries():
-    w = Bits()
-    w.put(0, 8)
-    w.put(0x564342, 24)
-    w.put(1, 16)
-    w.put(500000, 24)
-    w.put(1, 1)  # ordered
-    w.put(18, 5)  # every entry 19 bits long
-    w.put(500000, 19)
-    w.put(0, 4)  # no lookup table
-    return b"\x05vorbis" + w.bytes() + b"\0" * 16
-
-
-def bad_length():
-    w = Bits()
-    w.put(0, 8)
-    w.put(0x564342, 24)
-    w.put(1, 16)
-    w.put(8, 24)
-    w.put(0, 1)  # not ordered
-    w.put(1, 1)  # sparse
-    w.put(1, 1)  # the first entry is present
-    w.put(31, 5)  # with length 32
-    return b"\x05vorbis" + w.bytes() + b"\0" * 16
+# Each fixture's codebook after its sync pattern: dimensions (16 bits), entries (24), then the rest.
+HUGE_CODEBOOK = [
+    (31, 16),  # dimensions
+    (0xFFFFFF, 24),  # entries
+    (1, 1),  # ordered
+    (23, 5),  # every entry 24 bits long
+    (0xFFFFFF, 24),
+    (1, 4),  # lookup type 1
+    (0, 32),
+    (0, 32),
+    (0, 4),
+    (0, 1),
+    (0, 1),  # its one value
+]
+MANY_ENTRIES = [
+    (1, 16),
+    (500000, 24),
+    (1, 1),  # ordered
+    (18, 5),  # every entry 19 bits long
+    (500000, 19),
+    (0, 4),  # no lookup table
+]
+BAD_LENGTH = [
+    (1, 16),
+    (8, 24),
+    (0, 1),  # not ordered
+    (1, 1),  # sparse
+    (1, 1),  # the first entry is present
+    (31, 5),  # with length 32
+]
 
 
 def rewrite(source, setup, target):
@@ -127,6 +125,6 @@ def rewrite(source, setup, target):
     open(target, "wb").write(out)
 
 
-rewrite("tone_mono_22050.ogg", huge_codebook(), "setup_huge_codebook.ogg")
-rewrite("tone_mono_22050.ogg", many_entries(), "setup_many_entries.ogg")
-rewrite("tone_mono_22050.ogg", bad_length(), "setup_bad_length.ogg")
+rewrite("tone_mono_22050.ogg", setup(HUGE_CODEBOOK), "setup_huge_codebook.ogg")
+rewrite("tone_mono_22050.ogg", setup(MANY_ENTRIES), "setup_many_entries.ogg")
+rewrite("tone_mono_22050.ogg", setup(BAD_LENGTH), "setup_bad_length.ogg")
