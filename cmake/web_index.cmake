@@ -42,14 +42,20 @@ foreach(_f IN LISTS _files)
     list(APPEND _entries "{\"path\":\"${_f}\",\"size\":${_size},\"group\":\"${_group}\"}")
   endif()
 endforeach()
-execute_process(COMMAND cat ${_packed} OUTPUT_FILE ${WEB}/assets/start.pack RESULT_VARIABLE _rc)
-file(SIZE ${WEB}/assets/start.pack _pack_size)
+# The pack and the index are replaced only when they change, so that an unchanged one keeps its
+# time and is not compressed again below.
+execute_process(COMMAND cat ${_packed} OUTPUT_FILE ${WEB}/assets/start.pack.part RESULT_VARIABLE _rc)
+file(SIZE ${WEB}/assets/start.pack.part _pack_size)
 if(_rc OR NOT _pack_size EQUAL _at)
   message(FATAL_ERROR "${WEB}/assets/start.pack could not be written")
 endif()
+file(COPY_FILE ${WEB}/assets/start.pack.part ${WEB}/assets/start.pack ONLY_IF_DIFFERENT)
+file(REMOVE ${WEB}/assets/start.pack.part)
 set(_start "\"assets/start.pack\"")
 list(JOIN _entries ",\n  " _body)
-file(WRITE ${WEB}/assets/index.json "{\"pack\":\"start.pack\",\"files\":[\n  ${_body}\n]}\n")
+file(WRITE ${WEB}/assets/index.json.part "{\"pack\":\"start.pack\",\"files\":[\n  ${_body}\n]}\n")
+file(COPY_FILE ${WEB}/assets/index.json.part ${WEB}/assets/index.json ONLY_IF_DIFFERENT)
+file(REMOVE ${WEB}/assets/index.json.part)
 
 set(_shell index.html loader.js audio-worklet.js trainspin.js trainspin.wasm manifest.webmanifest loading.svg
   stopped.svg icons/icon-192.png icons/icon-512.png assets/index.json)
@@ -69,14 +75,15 @@ list(JOIN _start ",\n  " START_FILES)
 set(VERSION ${_version})
 configure_file(${TEMPLATE} ${WEB}/sw.js @ONLY)
 
-# Precompressed copies, made again only when the file is newer than its copy.
+# Precompressed copies, made again only when the file is newer than its copy (brotli with -n,
+# or its copy would take the file's time and be made again on every run).
 file(GLOB_RECURSE _all RELATIVE ${WEB} ${WEB}/*)
 foreach(_f IN LISTS _all)
   if(NOT _f MATCHES "\\.(html|js|wasm|json|svg|webmanifest|ttf|pack)$")
     continue()
   endif()
   if(NOT EXISTS ${WEB}/${_f}.br OR ${WEB}/${_f} IS_NEWER_THAN ${WEB}/${_f}.br)
-    execute_process(COMMAND ${BROTLI} -q 11 -f -o ${WEB}/${_f}.br ${WEB}/${_f} RESULT_VARIABLE _rc)
+    execute_process(COMMAND ${BROTLI} -q 11 -f -n -o ${WEB}/${_f}.br ${WEB}/${_f} RESULT_VARIABLE _rc)
     if(_rc)
       message(FATAL_ERROR "brotli failed on ${WEB}/${_f}")
     endif()
