@@ -37,7 +37,8 @@ std::string voiceFolder() {
 }
 
 int playInPage(platform::World& world, const app::WindowRun& run) {
-    static platform::web::BrowserDriver page(world, {.fixedFps = run.fixedFps.value_or(0)});
+    static platform::web::BrowserDriver page(
+        world, {.fixedFps = run.fixedFps.value_or(0), .replaySound = run.replaySound});
     std::string why;
     if (!page.open(&why)) {
         // Not kNoWindow: a page has no headless game to fall back on, nor a command line to
@@ -60,7 +61,6 @@ int playInPage(platform::World& world, const app::WindowRun& run) {
         if (run.perFrame) run.perFrame(dt);
     };
     hooks.overlay = run.overlay;
-    page.setReplaySound(run.replaySound);
     page.run(std::move(hooks));
 }
 

@@ -319,7 +319,7 @@ float BrowserDriver::elapsed() {
 bool BrowserDriver::pullSound(float) {
     if (replaying()) {
         // The mixer moves on by the frame's game time, as a headless run's does.
-        if (replaySound_) replaySound_();
+        if (options_.replaySound) options_.replaySound();
         return true;
     }
     return audio_ && audio_->running();

@@ -51,9 +51,11 @@ struct BrowserOptions {
     const char* canvas = "#canvas";
     // Frames a second, or 0: each frame steps the world by exactly 1 / fixedFps on the clock a
     // headless run keeps, whatever the wall clock says, and the mixer moves on by the same game
-    // time instead of playing (setReplaySound): a replay gives the same trace as headless, and
+    // time instead of playing (replaySound): a replay gives the same trace as headless, and
     // no sound.
     int fixedFps = 0;
+    // A replay's sound device: moves the mixer on by one frame.
+    std::function<void()> replaySound{};
 };
 
 class BrowserDriver : private FrameBackend {
@@ -74,8 +76,6 @@ class BrowserDriver : private FrameBackend {
     // (the world may live there) while the browser calls frame().
     [[noreturn]] void run(Hooks hooks);
     void frame();
-    // A replay's sound device (BrowserOptions::fixedFps): moves the mixer on by one frame.
-    void setReplaySound(std::function<void()> f) { replaySound_ = std::move(f); }
 
     // No game time passes while the page is hidden or its WebGL context is lost.
     bool paused() const { return hidden_ || lost_; }
@@ -117,7 +117,6 @@ class BrowserDriver : private FrameBackend {
     World& world_;
     BrowserOptions options_;
     Hooks hooks_;
-    std::function<void()> replaySound_;
     int context_ = 0;
     std::unique_ptr<gles::GlRenderer> gl_;
     std::unique_ptr<BrowserAudio> audio_;
