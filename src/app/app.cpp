@@ -267,7 +267,8 @@ int run(const std::vector<std::string>& args, const fs::path& executable, const 
             w.perFrame = [&](float dt) {
                 controls.frame();
                 if (w.fixedFps) // at the moment a headless run gives the frame
-                    frameInput.headless(static_cast<double>(world.time().frameCount + 1) / *w.fixedFps);
+                    frameInput.headless(
+                        platform::HeadlessDriver::fixedNow(world.time().frameCount, *w.fixedFps));
                 else
                     frameInput.window(dt);
                 if (!o.record.empty()) recorder.endFrame(dt);

@@ -24,7 +24,7 @@ void HeadlessDriver::runUntil(double seconds) {
 
 void HeadlessDriver::runFrames(long frames) {
     for (long i = 0; i < frames; ++i) {
-        tick_ = {static_cast<double>(world_.time().frameCount + 1) / fps_, step_};
+        tick_ = {fixedNow(world_.time().frameCount, fps_), step_};
         frame_.run(*this, hooks_);
     }
 }

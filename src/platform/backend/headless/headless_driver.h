@@ -10,6 +10,7 @@
 
 #include "platform/frame.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -30,6 +31,11 @@ class HeadlessDriver : private FrameBackend {
     HeadlessDriver(World& world, Options options);
 
     float step() const { return step_; }
+    // The fixed clock's moment of the frame that follows `framesDone` frames: frame n ends at
+    // (n + 1) / fps seconds. Replays elsewhere keep this clock too.
+    static double fixedNow(std::uint64_t framesDone, int fps) {
+        return static_cast<double>(framesDone + 1) / fps;
+    }
     // The frame's events: called after the input model began the frame at `now` (on the
     // fixed clock, frame n ends at (n + 1) / fps seconds), before the world steps; input
     // scripts feed the input model here.

@@ -1,6 +1,7 @@
 #include "platform/backend/web/browser_driver.h"
 
 #include "platform/audio/mixer.h"
+#include "platform/backend/headless/headless_driver.h"
 #include "platform/backend/web/browser_audio.h"
 #include "platform/backend/web/browser_page.h"
 #include "platform/frame.h"
@@ -296,7 +297,7 @@ bool BrowserDriver::away() {
 double BrowserDriver::now() {
     frameStart_ = emscripten_get_now();
     // A replay keeps the headless clock: frame n ends at (n + 1) / fps seconds.
-    if (replaying()) return static_cast<double>(world_.time().frameCount + 1) / options_.fixedFps;
+    if (replaying()) return HeadlessDriver::fixedNow(world_.time().frameCount, options_.fixedFps);
     return seconds(frameStart_);
 }
 
