@@ -135,6 +135,10 @@ bool link(const char* fragmentSource, GlRenderer::Program& out, std::string& rea
     glBindAttribLocation(p, kUV, "aUV");
     glBindAttribLocation(p, kColor, "aColor");
     glLinkProgram(p);
+    // Detached, the shaders go at once; attached, they and their compiled code would stay
+    // for as long as the program.
+    glDetachShader(p, vs);
+    glDetachShader(p, fs);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = 0;
@@ -229,6 +233,8 @@ bool GlRenderer::init(std::string& reason) {
         general_ = {};
         return false;
     }
+    // Every shader is compiled: the GL may let go of its compiler's tables.
+    glReleaseShaderCompiler();
 
     std::vector<std::uint16_t> quads(size_t(kMaxQuads) * 6);
     for (int q = 0; q < kMaxQuads; ++q) {
