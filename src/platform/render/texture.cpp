@@ -1,9 +1,8 @@
 #include "platform/render/texture.h"
 
 #include "platform/file_bytes.h"
+#include "platform/render/picture_decode.h"
 #include "platform/world.h"
-
-#include <stb/stb_image.h>
 
 #include <array>
 #include <cstring>
@@ -26,22 +25,8 @@ bool anyTranslucent(const std::vector<std::uint8_t>& px) {
 
 constexpr int kMaxSide = Texture::kMaxSide;
 
-// Decodes into bottom-row-first RGBA8; false when stb_image cannot.
 bool decodeInto(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& out, int& w, int& h) {
-    if (bytes.empty() || bytes.size() > size_t(INT32_MAX)) return false;
-    int channels = 0;
-    // Reject absurd declared sizes before any allocation.
-    if (!stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels) || w <= 0 || h <= 0 ||
-        w > kMaxSide || h > kMaxSide)
-        return false;
-    stbi_uc* data = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4);
-    if (!data) return false;
-    out.resize(size_t(w) * size_t(h) * 4);
-    const size_t row = size_t(w) * 4;
-    for (int y = 0; y < h; ++y) // the file's top row becomes our last row
-        std::memcpy(out.data() + size_t(h - 1 - y) * row, data + size_t(y) * row, row);
-    stbi_image_free(data);
-    return true;
+    return decodePicture(bytes, out, w, h, kMaxSide);
 }
 
 // The chunk checksum (CRC-32 as zlib computes it), eight bytes a step: table k gives the

@@ -1,0 +1,103 @@
+#include "platform/render/picture_decode.h"
+
+#include <stb/stb_image.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+#if defined(TRAINSPIN_HAVE_SPNG)
+#include <spng.h>
+#endif
+
+namespace platform {
+
+namespace {
+
+// The file's top row becomes the last row, in place.
+void flipRows(std::vector<std::uint8_t>& px, int w, int h) {
+    const size_t row = size_t(w) * 4;
+    std::vector<std::uint8_t> spare(row);
+    for (int top = 0, bottom = h - 1; top < bottom; ++top, --bottom) {
+        std::uint8_t* a = px.data() + size_t(top) * row;
+        std::uint8_t* b = px.data() + size_t(bottom) * row;
+        std::memcpy(spare.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, spare.data(), row);
+    }
+}
+
+bool looksLikePng(std::span<const std::uint8_t> bytes) {
+    static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    return bytes.size() >= 8 && std::equal(kSignature, kSignature + 8, bytes.begin());
+}
+
+} // namespace
+
+bool builtWithSpng() {
+#if defined(TRAINSPIN_HAVE_SPNG)
+    return true;
+#else
+    return false;
+#endif
+}
+
+bool decodeWithStb(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& out, int& w, int& h,
+                   int maxSide) {
+    out.clear();
+    if (bytes.empty() || bytes.size() > size_t(INT32_MAX)) return false;
+    int channels = 0;
+    // Absurd declared sizes are refused before any allocation.
+    if (!stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels) || w <= 0 || h <= 0 ||
+        w > maxSide || h > maxSide)
+        return false;
+    stbi_uc* data = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4);
+    if (!data) return false;
+    out.resize(size_t(w) * size_t(h) * 4);
+    const size_t row = size_t(w) * 4;
+    for (int y = 0; y < h; ++y) // the file's top row becomes our last row
+        std::memcpy(out.data() + size_t(h - 1 - y) * row, data + size_t(y) * row, row);
+    stbi_image_free(data);
+    return true;
+}
+
+bool decodePngWithSpng(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& out, int& w, int& h,
+                       int maxSide) {
+    out.clear();
+#if defined(TRAINSPIN_HAVE_SPNG)
+    struct Free {
+        void operator()(spng_ctx* c) const { spng_ctx_free(c); }
+    };
+    std::unique_ptr<spng_ctx, Free> ctx(spng_ctx_new(0));
+    spng_ihdr ihdr{};
+    size_t size = 0;
+    if (!ctx || spng_set_image_limits(ctx.get(), std::uint32_t(maxSide), std::uint32_t(maxSide)) ||
+        spng_set_png_buffer(ctx.get(), bytes.data(), bytes.size()) || spng_get_ihdr(ctx.get(), &ihdr) ||
+        ihdr.width < 1 || ihdr.height < 1 || spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &size) ||
+        size != size_t(ihdr.width) * ihdr.height * 4)
+        return false;
+    out.resize(size);
+    // With the transparency chunk applied, as stb_image does; colours as they are stored (no
+    // gamma), as stb_image reads them too.
+    if (spng_decode_image(ctx.get(), out.data(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS)) {
+        std::vector<std::uint8_t>().swap(out);
+        return false;
+    }
+    w = int(ihdr.width);
+    h = int(ihdr.height);
+    flipRows(out, w, h);
+    return true;
+#else
+    (void)bytes, (void)w, (void)h, (void)maxSide;
+    return false;
+#endif
+}
+
+bool decodePicture(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& out, int& w, int& h,
+                   int maxSide) {
+    if (builtWithSpng() && looksLikePng(bytes) && decodePngWithSpng(bytes, out, w, h, maxSide)) return true;
+    return decodeWithStb(bytes, out, w, h, maxSide);
+}
+
+} // namespace platform
