@@ -20,12 +20,10 @@ void applyMemoryPolicy() {
     // in all once the game is under way. Their allocations are few, and the large ones (the
     // pictures) are mapped on their own, so they seldom wait for one another on the one heap.
     mallopt(M_ARENA_MAX, 1);
-    // The heap grows by 16 MiB at a time and keeps that much free at its top when it shrinks.
-    // The GL's shader compiler allocates and frees a great deal while the window opens and
-    // in the first frame; at glibc's 128 KiB the heap grew and shrank back all the while, and
-    // every page given back and taken again was faulted in anew (some 14 ms of the start).
-    // With the one heap the peak did not move (122.7 MiB over a 30 s demo with and without).
-    mallopt(M_TOP_PAD, 16 * 1024 * 1024);
+    // The heap's top pad stays glibc's small one. With a large pad (16 MiB) the heap kept that
+    // much of what the start frees (the shader compiler's tables, the first pictures' decoding)
+    // resident until the next trim: 6 MiB more at the first frame, for no start-up time that
+    // could be measured.
 #endif
 }
 

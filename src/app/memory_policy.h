@@ -8,14 +8,12 @@ namespace app {
 //   the system as soon as they are freed. By default glibc raises its threshold for that each
 //   time such a block is freed, after which the next ones stay in the heap: the pictures decoded
 //   for the first frame then keep some 20 MB resident for the whole game;
-// - all threads share one heap, so that what one frees serves the others;
-// - the heap grows and shrinks in large steps, so that the start does not fault the same pages
-//   in again and again.
+// - all threads share one heap, so that what one frees serves the others.
 void applyMemoryPolicy();
 
 // Hands the free pages of the heap back to the system (glibc only; does nothing elsewhere). The
 // start frees a great deal (the GL's shader compiler, the first pictures' decoding), which the
-// heap's large top pad and its free chunks would otherwise keep resident for the whole game.
+// heap's free chunks would otherwise keep resident for the whole game.
 // Cheap (a walk over the heap's free chunks); the window calls it now and then.
 void releaseFreedMemory();
 
