@@ -27,6 +27,7 @@ struct GlRenderer::Trash {
 namespace {
 
 constexpr int kMaxQuads = 8192; // per dynamic batch; 4 vertices each stay within 16-bit indices
+constexpr int kInitialQuads = 512;
 static_assert(sizeof(Vertex) == 20, "mesh vertices are uploaded as they lie in memory");
 
 std::uint64_t nextContextId() {
@@ -247,7 +248,8 @@ bool GlRenderer::init(std::string& reason) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(quads.size() * 2), quads.data(), GL_STATIC_DRAW);
     glGenBuffers(1, &dynamicBuffer_);
-    dyn_.reserve(size_t(kMaxQuads) * 4);
+    // Room for a frame's worth of glyphs and particles; a larger batch grows it.
+    dyn_.reserve(size_t(kInitialQuads) * 4);
 
     const std::uint8_t whitePixel[4] = {255, 255, 255, 255};
     white_ = Texture::fromPixels("white", 1, 1, whitePixel);
