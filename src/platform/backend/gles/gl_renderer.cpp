@@ -283,7 +283,10 @@ unsigned GlRenderer::upload(const Texture& t, PreparedTexture& p, bool mipmaps) 
     const GLint minFilter = mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    const size_t levels = mipmaps ? p.levels.size() : std::min<size_t>(1, p.levels.size());
+    // Only the first level goes up without mipmaps: the others go first, before the GL holds
+    // its copy of that one.
+    if (!mipmaps && p.levels.size() > 1) p.levels.resize(1);
+    const size_t levels = p.levels.size();
     useChannelOrder(p, limits_.bgra); // made ready for other limits: a swap, rarely needed
     const GLenum format = limits_.bgra ? GL_BGRA_EXT : GL_RGBA;
     for (size_t level = 0; level < levels; ++level) {
@@ -343,15 +346,19 @@ GpuResource* GlRenderer::textureFor(const Texture* t, Wrap wrap, int finest, boo
         // Not here yet, or without the levels this draw shows: the texture it had goes to
         // the trash with its old GPU object.
         PreparedTexture p;
-        // Made ready ahead, if it has the levels this draw shows; taken either way.
+        // Made ready ahead, if it has the levels this draw shows; taken either way, and fitted
+        // to this draw: finer levels than it shows are left out, and one made without its
+        // coarser levels (a picture prepared while off screen) gets them now where the draw
+        // needs them. Halving costs a fraction of the decoding it saves.
         const auto take = [&](std::vector<std::pair<const Texture*, PreparedTexture>>& from) {
             const auto ready =
                 std::find_if(from.begin(), from.end(), [t](const auto& a) { return a.first == t; });
             if (ready == from.end()) return;
-            const auto& last = ready->second.levels.back();
-            const bool wholeChain = last.width == 1 && last.height == 1;
-            if (p.levels.empty() && ready->second.firstLevel <= finest && (wholeChain || !mipmaps))
+            if (p.levels.empty() && ready->second.firstLevel <= finest) {
                 p = std::move(ready->second);
+                startAtLevel(p, finest);
+                if (mipmaps) completeMipChain(p);
+            }
             from.erase(ready);
         };
         take(ahead_);

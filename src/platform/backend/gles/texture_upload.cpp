@@ -129,12 +129,32 @@ bool preparePixels(std::vector<std::uint8_t> rgba, int width, int height, const 
     std::vector<std::uint8_t>().swap(next.rgba);
     out.bounds = pictureBounds(base.width, base.height, base.rgba.data());
     out.levels.push_back(std::move(base));
-    while (coarserLevels && (out.levels.back().width > 1 || out.levels.back().height > 1)) {
-        PreparedTexture::Level smaller;
-        halve(out.levels.back(), smaller);
-        out.levels.push_back(std::move(smaller));
-    }
+    if (coarserLevels) completeMipChain(out);
     return true;
+}
+
+void startAtLevel(PreparedTexture& p, int level) {
+    if (p.levels.empty() || p.firstLevel >= level) return;
+    while (p.firstLevel < level && (p.levels.front().width > 1 || p.levels.front().height > 1)) {
+        if (p.levels.size() > 1) {
+            p.levels.erase(p.levels.begin());
+        } else {
+            PreparedTexture::Level smaller;
+            halve(p.levels.front(), smaller);
+            p.levels.front() = std::move(smaller);
+        }
+        ++p.firstLevel;
+    }
+    const auto& first = p.levels.front();
+    p.bounds = pictureBounds(first.width, first.height, first.rgba.data());
+}
+
+void completeMipChain(PreparedTexture& p) {
+    while (!p.levels.empty() && (p.levels.back().width > 1 || p.levels.back().height > 1)) {
+        PreparedTexture::Level smaller;
+        halve(p.levels.back(), smaller);
+        p.levels.push_back(std::move(smaller));
+    }
 }
 
 void useChannelOrder(PreparedTexture& p, bool bgra) {

@@ -40,6 +40,14 @@ struct PreparedTexture {
     bool bgra = false; // the levels' channels in BGRA order
 };
 
+// Leaves out the levels finer than `level` of the whole chain, halving the finest one held
+// where the chain does not hold the one asked for (never past 1 x 1).
+void startAtLevel(PreparedTexture& p, int level);
+
+// Adds the coarser levels below the last one held, down to 1 x 1 (a texture made ready without
+// them, whose draw turns out to need them).
+void completeMipChain(PreparedTexture& p);
+
 // Puts the levels' channels in the order asked for (a texture made ready for other limits).
 void useChannelOrder(PreparedTexture& p, bool bgra);
 

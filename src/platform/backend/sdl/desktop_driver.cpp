@@ -249,9 +249,13 @@ void DesktopDriver::prepareOffScreenPictures(const DrawList& list, int w, int h)
     // One at a time, and not past the budget: a picture that never shows holds its bytes.
     if (preparer_->busy() || gl_->offeredBytes() >= kOfferedBudget) return;
     const auto asked = [this](const Texture* t) { return preparer_->asked(t); };
+    // Its finest level alone: the renderer halves the coarser ones from it at the first draw
+    // that needs them. Whether that draw will, an object off screen cannot tell (the train
+    // window waits at the camera's own place, where it has no size on screen), and a whole
+    // chain held meanwhile is a third more.
     for (PictureToPrepare& p : picturesToPrepare(list, float(w), float(h), gl_->limits(), true, asked))
         if (p.held) {
-            preparer_->want(std::move(p.held), gl_->limits(), p.finest, p.mipmaps);
+            preparer_->want(std::move(p.held), gl_->limits(), p.finest, false);
             return;
         }
 }

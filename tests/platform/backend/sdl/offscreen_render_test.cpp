@@ -297,6 +297,30 @@ TEST_F(Offscreen, APictureOfferedAheadIsUploadedFromTheOfferWhenFirstDrawn) {
     EXPECT_EQ(gl.offeredBytes(), 0u) << "an offer for a texture on the GPU is not kept";
 }
 
+TEST_F(Offscreen, AnOfferWithoutCoarserLevelsGetsThemWhereItsDrawNeedsThem) {
+    // Checks offered as their one level, for a red file, and drawn far away: grey shows, so
+    // the offer was taken and halved into its chain, where the file would have shown red.
+    const int n = 64;
+    std::vector<std::uint8_t> red(size_t(n) * n * 4);
+    for (size_t i = 0; i < red.size(); i += 4)
+        red[i] = red[i + 3] = 255;
+    auto tex = Texture::fromPng("red", pngBytes(n, n, red.data()));
+    ASSERT_NE(tex, nullptr);
+    gles::GlRenderer& gl = *shots->renderer();
+    gles::PreparedTexture offer;
+    ASSERT_TRUE(gles::preparePixels(checks(n), n, n, gl.limits(), offer, 0, false));
+    ASSERT_EQ(offer.levels.size(), 1u);
+    gl.offerPrepared(tex.get(), std::move(offer));
+    const int uploads = gl.stats().textureUploads;
+    quad("far", {0, 0, 10}, {1, 1, 1}, {1, 1, 1, 1}, tex);
+    render();
+    const Rgb c = at(screenOf({0, 0, 10}));
+    EXPECT_NEAR(c.r, 128, 20);
+    EXPECT_NEAR(c.g, 128, 20) << "grey from the offer, not the file's red";
+    EXPECT_FALSE(tex->decoded());
+    EXPECT_EQ(gl.stats().textureUploads, uploads + 1);
+}
+
 TEST_F(Offscreen, APictureThatCannotBeDecodedDrawsWhite) {
     // A PNG whose chunks are intact but whose image data is not.
     const std::uint8_t red[] = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
