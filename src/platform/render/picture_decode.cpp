@@ -15,19 +15,6 @@ namespace platform {
 
 namespace {
 
-// The file's top row becomes the last row, in place.
-void flipRows(std::vector<std::uint8_t>& px, int w, int h) {
-    const size_t row = size_t(w) * 4;
-    std::vector<std::uint8_t> spare(row);
-    for (int top = 0, bottom = h - 1; top < bottom; ++top, --bottom) {
-        std::uint8_t* a = px.data() + size_t(top) * row;
-        std::uint8_t* b = px.data() + size_t(bottom) * row;
-        std::memcpy(spare.data(), a, row);
-        std::memcpy(a, b, row);
-        std::memcpy(b, spare.data(), row);
-    }
-}
-
 bool looksLikePng(std::span<const std::uint8_t> bytes) {
     static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     return bytes.size() >= 8 && std::equal(kSignature, kSignature + 8, bytes.begin());
@@ -72,21 +59,31 @@ bool decodePngWithSpng(std::span<const std::uint8_t> bytes, std::vector<std::uin
     std::unique_ptr<spng_ctx, Free> ctx(spng_ctx_new(0));
     spng_ihdr ihdr{};
     size_t size = 0;
-    if (!ctx || spng_set_image_limits(ctx.get(), std::uint32_t(maxSide), std::uint32_t(maxSide)) ||
+    // Checksums are not checked here, as stb_image does not check them: a texture's file had
+    // every chunk's checked when it loaded (Texture::fromPng), and the data's own is a tenth of
+    // the decoding time.
+    if (!ctx || spng_set_crc_action(ctx.get(), SPNG_CRC_USE, SPNG_CRC_USE) ||
+        spng_set_image_limits(ctx.get(), std::uint32_t(maxSide), std::uint32_t(maxSide)) ||
         spng_set_png_buffer(ctx.get(), bytes.data(), bytes.size()) || spng_get_ihdr(ctx.get(), &ihdr) ||
         ihdr.width < 1 || ihdr.height < 1 || spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &size) ||
         size != size_t(ihdr.width) * ihdr.height * 4)
         return false;
     out.resize(size);
-    // With the transparency chunk applied, as stb_image does; colours as they are stored (no
-    // gamma), as stb_image reads them too.
-    if (spng_decode_image(ctx.get(), out.data(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS)) {
+    // Row by row, each into its place the other way up; with the transparency chunk applied,
+    // as stb_image does, and colours as they are stored (no gamma), as stb_image reads them.
+    const size_t row = size_t(ihdr.width) * 4;
+    int err =
+        spng_decode_image(ctx.get(), nullptr, 0, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE);
+    for (spng_row_info info{}; !err;) {
+        if ((err = spng_get_row_info(ctx.get(), &info))) break;
+        err = spng_decode_row(ctx.get(), out.data() + size_t(ihdr.height - 1 - info.row_num) * row, row);
+    }
+    if (err != SPNG_EOI) {
         std::vector<std::uint8_t>().swap(out);
         return false;
     }
     w = int(ihdr.width);
     h = int(ihdr.height);
-    flipRows(out, w, h);
     return true;
 #else
     (void)bytes, (void)w, (void)h, (void)maxSide;
