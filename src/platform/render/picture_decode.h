@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -24,6 +25,14 @@ namespace platform {
 // libspng refuses it.
 bool decodePicture(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& out, int& w, int& h,
                    int maxSide);
+
+// A PNG's rows one at a time, top row first, each as straight RGBA8 in a buffer of the
+// decoder's that `row` may change and must not keep: for a picture that goes to the GPU a strip
+// at a time, with no copy of it whole. Only where there is libspng, and not for interlaced
+// files (their rows come in passes); false then, when a side passes `maxSide`, when it does not
+// decode, or when `row` answers false (which stops it).
+bool decodePngRows(std::span<const std::uint8_t> bytes, int maxSide, int& w, int& h,
+                   const std::function<bool(int fileRow, std::uint8_t* rgba)>& row);
 
 // The two ways on their own, for the tests that hold them to the same pixels. Without
 // libspng, decodePngWithSpng is always false.

@@ -205,6 +205,13 @@ bool Texture::hasAlpha() const {
     return hasAlpha_;
 }
 
+bool Texture::decodeRows(const std::function<bool(int fileRow, std::uint8_t* rgba)>& row) const {
+    int w = 0, h = 0;
+    return !failed_ && !encoded_.empty() &&
+           decodePngRows(encoded_, kMaxSide, w, h,
+                         [&](int r, std::uint8_t* px) { return w == width && h == height && row(r, px); });
+}
+
 void Texture::releasePixels() const {
     if (encoded_.empty() || !decoded_) return;
     std::vector<std::uint8_t>().swap(pixels_);

@@ -20,6 +20,7 @@
 #include "platform/render/gpu_resource.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -61,6 +62,12 @@ struct Texture {
     // may do it while this one draws the texture. False (`out` empty) for a texture made in
     // code or a file that does not decode; its first use finds that out as before.
     bool decodeCopy(std::vector<std::uint8_t>& out, bool& translucent) const;
+    // The file's rows one at a time, top row first (straight RGBA8, in a buffer that is only
+    // lent to `row`), keeping nothing here: for an upload a strip at a time. False, with nothing
+    // learnt, where the rows cannot be had one by one (a texture made in code, a file that is
+    // no PNG or is interlaced, a build without a PNG decoder that reads rows) or the file does
+    // not decode; the caller then decodes it whole, which reports the failure as before.
+    bool decodeRows(const std::function<bool(int fileRow, std::uint8_t* rgba)>& row) const;
     // What decodeCopy found out about the pixels' alpha, as decoding here would learn it.
     void learnAlpha(bool translucent) const { hasAlpha_ = translucent; }
 

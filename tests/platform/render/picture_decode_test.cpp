@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -52,6 +53,21 @@ TEST(PictureDecode, BothDecodersGiveTheSamePixels) {
         EXPECT_EQ(ah, bh);
         ASSERT_EQ(a.size(), size_t(aw) * size_t(ah) * 4);
         EXPECT_TRUE(a == b);
+
+        // Row by row, top first, where the file is not interlaced.
+        std::vector<std::uint8_t> rows(a.size());
+        int rw = 0, rh = 0, next = 0;
+        const bool streamed = decodePngRows(bytes, 4096, rw, rh, [&](int r, std::uint8_t* px) {
+            EXPECT_EQ(r, next++);
+            std::memcpy(&rows[size_t(ah - 1 - r) * size_t(aw) * 4], px, size_t(aw) * 4);
+            return true;
+        });
+        const bool interlaced = bytes[28] != 0; // the header's last field
+        EXPECT_EQ(streamed, !interlaced);
+        if (streamed) {
+            EXPECT_EQ(next, ah);
+            EXPECT_TRUE(rows == a);
+        }
     }
 }
 

@@ -311,6 +311,56 @@ unsigned GlRenderer::upload(const Texture& t, PreparedTexture& p, bool mipmaps) 
     return name;
 }
 
+bool GlRenderer::streamUpload(const Texture& t) {
+    int w = 0, h = 0;
+    levelZeroSize(t.width, t.height, limits_, w, h);
+    if (w != t.width || h != t.height || t.decoded()) return false; // resized, or its pixels are here
+    constexpr int kStripRows = 32;
+    std::vector<std::uint8_t> strip(size_t(kStripRows) * size_t(w) * 4);
+    std::vector<RowAlpha> rows(static_cast<size_t>(h));
+    const size_t rowBytes = size_t(w) * 4;
+    const GLenum format = limits_.bgra ? GL_BGRA_EXT : GL_RGBA;
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexImage2D(GL_TEXTURE_2D, 0, GLint(format), w, h, 0, format, GL_UNSIGNED_BYTE, nullptr);
+    // The file's rows come top first; the texture's row 0 is the bottom. A strip holds the file
+    // rows [r0, r0 + n), which are the texture's rows [h - r0 - n, h - r0), bottom first.
+    bool translucent = false;
+    int r0 = 0, n = std::min(kStripRows, h);
+    const bool whole = t.decodeRows([&](int r, std::uint8_t* px) {
+        if (r < r0 || r >= r0 + n) return false;
+        const RowAlpha& alpha = rows[size_t(h - 1 - r)] = rowAlpha(w, px);
+        translucent = translucent || !alpha.all;
+        std::uint8_t* dst = strip.data() + size_t(n - 1 - (r - r0)) * rowBytes;
+        std::memcpy(dst, px, rowBytes);
+        premultiplyPixels(dst, size_t(w), limits_.bgra);
+        if (r == r0 + n - 1) {
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, h - r0 - n, w, n, format, GL_UNSIGNED_BYTE, strip.data());
+            r0 += n;
+            n = std::min(kStripRows, h - r0);
+        }
+        return true;
+    });
+    if (!whole || r0 != h) {
+        glDeleteTextures(1, &name);
+        return false;
+    }
+    auto gt = std::make_shared<GlTexture>(id_, name, trash_);
+    gt->minFilter = GL_LINEAR;
+    gt->mipmapped = w == 1 && h == 1;
+    gt->width = w;
+    gt->height = h;
+    t.learnAlpha(translucent);
+    gt->bounds = translucent ? boundsOfRows(w, h, rows.data()) : PictureBounds{w, h, 0, w, 0, h, 0, h};
+    t.gpu = std::move(gt);
+    ++stats_.textureUploads;
+    return true;
+}
+
 void GlRenderer::prepareAhead(const Texture* t, PreparedTexture prepared) {
     if (t && !prepared.levels.empty()) ahead_.emplace_back(t, std::move(prepared));
 }
@@ -363,9 +413,14 @@ GpuResource* GlRenderer::textureFor(const Texture* t, Wrap wrap, int finest, boo
         };
         take(ahead_);
         take(offered_);
-        if (p.levels.empty() && !prepareTexture(*t, limits_, p, finest, mipmaps))
-            return textureFor(white_.get(), wrap); // nothing to show: white
-        upload(*t, p, mipmaps);
+        // Drawn at its full size without mipmaps, it goes up a strip of rows at a time;
+        // otherwise it is decoded whole and made ready here.
+        const bool streamed = p.levels.empty() && finest == 0 && !mipmaps && streamUpload(*t);
+        if (!streamed) {
+            if (p.levels.empty() && !prepareTexture(*t, limits_, p, finest, mipmaps))
+                return textureFor(white_.get(), wrap); // nothing to show: white
+            upload(*t, p, mipmaps);
+        }
         gt = static_cast<GlTexture*>(t->gpu.get());
         gt->firstLevel = p.firstLevel;
     }

@@ -116,6 +116,10 @@ class GlRenderer {
     // Mipmapped or plain bilinear filtering, for the bound texture.
     void useMipmaps(GpuResource* texture, bool on);
     unsigned upload(const Texture& t, PreparedTexture& prepared, bool mipmaps);
+    // A texture drawn at its full size without mipmaps, decoded a strip of rows at a time
+    // straight into its GPU copy (Texture::decodeRows): no copy of the whole picture is held
+    // beside the GPU's. False, with nothing made, where its rows cannot be had so.
+    bool streamUpload(const Texture& t);
 
     void bindMesh(const Mesh& m, int& indexCount);
     // What a mesh draw will draw: its texture uploaded, its drawn scale, its colour, and the

@@ -4,38 +4,49 @@
 #include <cmath>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace platform::gles {
 
-PictureBounds pictureBounds(int width, int height, const std::uint8_t* rgba) {
+RowAlpha rowAlpha(int width, const std::uint8_t* row) {
+    // Any alpha at all, and alpha everywhere, in one pass without branches (which the compiler
+    // turns into vector code); then the ends of a non-empty row from its edges.
+    unsigned any = 0, all = 255;
+    for (int x = 0; x < width; ++x) {
+        any |= row[size_t(x) * 4 + 3];
+        all &= row[size_t(x) * 4 + 3];
+    }
+    RowAlpha r;
+    r.any = any != 0;
+    r.all = all == 255;
+    if (r.any) {
+        r.first = 0;
+        r.last = width - 1;
+        while (!row[size_t(r.first) * 4 + 3])
+            ++r.first;
+        while (!row[size_t(r.last) * 4 + 3])
+            --r.last;
+    }
+    return r;
+}
+
+PictureBounds boundsOfRows(int width, int height, const RowAlpha* rows) {
     PictureBounds b;
     b.width = width;
     b.height = height;
-    if (width <= 0 || height <= 0 || !rgba) return b;
+    if (width <= 0 || height <= 0 || !rows) return b;
     b.x0 = width;
     b.y0 = height;
     int run = 0;
     for (int y = 0; y < height; ++y) {
-        const std::uint8_t* row = rgba + size_t(y) * size_t(width) * 4;
-        // Any alpha at all, and alpha everywhere, in one pass without branches (which the
-        // compiler turns into vector code); then the ends of a non-empty row from its edges.
-        unsigned any = 0, all = 255;
-        for (int x = 0; x < width; ++x) {
-            any |= row[size_t(x) * 4 + 3];
-            all &= row[size_t(x) * 4 + 3];
-        }
-        if (any) {
-            int first = 0, last = width - 1;
-            while (!row[size_t(first) * 4 + 3])
-                ++first;
-            while (!row[size_t(last) * 4 + 3])
-                --last;
-            b.x0 = std::min(b.x0, first);
-            b.x1 = std::max(b.x1, last + 1);
+        const RowAlpha& r = rows[y];
+        if (r.any) {
+            b.x0 = std::min(b.x0, r.first);
+            b.x1 = std::max(b.x1, r.last + 1);
             b.y0 = std::min(b.y0, y);
             b.y1 = y + 1;
         }
-        run = all == 255 ? run + 1 : 0;
+        run = r.all ? run + 1 : 0;
         if (run > b.opaqueY1 - b.opaqueY0) {
             b.opaqueY0 = y + 1 - run;
             b.opaqueY1 = y + 1;
@@ -43,6 +54,14 @@ PictureBounds pictureBounds(int width, int height, const std::uint8_t* rgba) {
     }
     if (b.x1 == 0) b.x0 = b.y0 = 0; // nothing at all
     return b;
+}
+
+PictureBounds pictureBounds(int width, int height, const std::uint8_t* rgba) {
+    if (width <= 0 || height <= 0 || !rgba) return boundsOfRows(width, height, nullptr);
+    std::vector<RowAlpha> rows(static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y)
+        rows[size_t(y)] = rowAlpha(width, rgba + size_t(y) * size_t(width) * 4);
+    return boundsOfRows(width, height, rows.data());
 }
 
 int quadPieces(const PictureBounds& b, const Material& m, float texelsPerPixel, bool white,

@@ -35,6 +35,15 @@ struct PictureBounds {
 // Of premultiplied or straight RGBA8 pixels, bottom row first.
 PictureBounds pictureBounds(int width, int height, const std::uint8_t* rgba);
 
+// The same from what each row holds, for a picture seen a row at a time: rowAlpha of each row,
+// then boundsOfRows over them, bottom row first.
+struct RowAlpha {
+    bool any = false, all = false; // some alpha, alpha everywhere
+    int first = 0, last = 0;       // its first and last columns with alpha, where `any`
+};
+RowAlpha rowAlpha(int width, const std::uint8_t* rgbaRow);
+PictureBounds boundsOfRows(int width, int height, const RowAlpha* rowsBottomFirst);
+
 struct QuadPiece {
     Vec2 uvMin, uvMax; // a part of the unit quad, in its texture coordinates (0..1)
     bool opaque;       // every pixel of it opaque: may be drawn without blending

@@ -104,14 +104,7 @@ bool preparePixels(std::vector<std::uint8_t> rgba, int width, int height, const 
     // Premultiplied, and in the GPU's channel order in the same pass: every later step treats
     // the colour channels alike.
     out.bgra = limits.bgra;
-    const size_t red = out.bgra ? 2 : 0, blue = out.bgra ? 0 : 2;
-    for (size_t i = 0; i + 3 < base.rgba.size(); i += 4) {
-        const unsigned a = base.rgba[i + 3];
-        const std::uint8_t r = base.rgba[i], g = base.rgba[i + 1], b = base.rgba[i + 2];
-        base.rgba[i + red] = std::uint8_t((r * a + 127) / 255);
-        base.rgba[i + 1] = std::uint8_t((g * a + 127) / 255);
-        base.rgba[i + blue] = std::uint8_t((b * a + 127) / 255);
-    }
+    premultiplyPixels(base.rgba.data(), base.rgba.size() / 4, out.bgra);
     int nw = 0, nh = 0;
     levelZeroSize(base.width, base.height, limits, nw, nh);
     if (nw != base.width || nh != base.height) {
@@ -154,6 +147,17 @@ void completeMipChain(PreparedTexture& p) {
         PreparedTexture::Level smaller;
         halve(p.levels.back(), smaller);
         p.levels.push_back(std::move(smaller));
+    }
+}
+
+void premultiplyPixels(std::uint8_t* px, size_t pixels, bool bgra) {
+    const size_t red = bgra ? 2 : 0, blue = bgra ? 0 : 2;
+    for (size_t i = 0; i < pixels * 4; i += 4) {
+        const unsigned a = px[i + 3];
+        const std::uint8_t r = px[i], g = px[i + 1], b = px[i + 2];
+        px[i + red] = std::uint8_t((r * a + 127) / 255);
+        px[i + 1] = std::uint8_t((g * a + 127) / 255);
+        px[i + blue] = std::uint8_t((b * a + 127) / 255);
     }
 }
 

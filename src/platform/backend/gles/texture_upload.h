@@ -48,6 +48,10 @@ void startAtLevel(PreparedTexture& p, int level);
 // them, whose draw turns out to need them).
 void completeMipChain(PreparedTexture& p);
 
+// Straight RGBA8 pixels premultiplied by their alpha, in place, and put in BGRA order where
+// `bgra`: what preparePixels does to a picture, a row at a time.
+void premultiplyPixels(std::uint8_t* rgba, size_t pixels, bool bgra);
+
 // Puts the levels' channels in the order asked for (a texture made ready for other limits).
 void useChannelOrder(PreparedTexture& p, bool bgra);
 

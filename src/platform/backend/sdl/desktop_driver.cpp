@@ -88,8 +88,10 @@ std::vector<PictureToPrepare> picturesToPrepare(const DrawList& list, float widt
     return out;
 }
 
-// What the pictures prepared ahead for objects off screen may hold at most, in bytes.
+// What the pictures prepared ahead for objects off screen may hold at most, in bytes, and the
+// size of picture from which none is.
 constexpr std::size_t kOfferedBudget = std::size_t(24) << 20;
+constexpr std::size_t kStreamedFrom = std::size_t(2) << 20;
 
 // Seconds since the process started (Linux), or a negative value when it cannot be told.
 double processAge() {
@@ -253,8 +255,16 @@ void DesktopDriver::prepareOffScreenPictures(const DrawList& list, int w, int h)
     // that needs them. Whether that draw will, an object off screen cannot tell (the train
     // window waits at the camera's own place, where it has no size on screen), and a whole
     // chain held meanwhile is a third more.
+    // A picture as large as the train window is not held ahead at all: at its first draw it
+    // goes up a strip of rows at a time (GlRenderer::streamUpload), one frame's work of some
+    // milliseconds, where an offer would hold a copy of it all along and then beside the GPU's.
+    const auto held = [this](const PictureToPrepare& p) {
+        int lw = 0, lh = 0;
+        gles::levelSize(p.texture->width, p.texture->height, p.finest, gl_->limits(), lw, lh);
+        return size_t(lw) * size_t(lh) * 4 < kStreamedFrom;
+    };
     for (PictureToPrepare& p : picturesToPrepare(list, float(w), float(h), gl_->limits(), true, asked))
-        if (p.held) {
+        if (p.held && held(p)) {
             preparer_->want(std::move(p.held), gl_->limits(), p.finest, false);
             return;
         }

@@ -321,6 +321,40 @@ TEST_F(Offscreen, AnOfferWithoutCoarserLevelsGetsThemWhereItsDrawNeedsThem) {
     EXPECT_EQ(gl.stats().textureUploads, uploads + 1);
 }
 
+TEST_F(Offscreen, APictureStreamedFromItsFileDrawsAsItsPixelsDo) {
+    // A picture with rows of their own, a fading left edge and a transparent top: drawn large
+    // (its full size, no mipmaps) it goes up from its file a strip of rows at a time. The frame
+    // must be the very frame the same pixels give when uploaded whole, the right way up and
+    // with the trimmed quad's transparent part left out alike.
+    const int w = 40, h = 70; // more rows than a strip holds, and not a multiple of it
+    std::vector<std::uint8_t> top(size_t(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t* p = &top[(size_t(y) * w + size_t(x)) * 4];
+            p[0] = std::uint8_t(y * 3);
+            p[1] = std::uint8_t(255 - y * 3);
+            p[2] = std::uint8_t(x * 6);
+            p[3] = y < 20 ? 0 : std::uint8_t(std::min(255, x * 30)); // top rows first
+        }
+    std::vector<std::uint8_t> bottomFirst(top.size());
+    for (int y = 0; y < h; ++y)
+        std::memcpy(&bottomFirst[size_t(h - 1 - y) * w * 4], &top[size_t(y) * w * 4], size_t(w) * 4);
+    quad("sky", {0, 0, 12}, {40, 40, 1}, {0.2f, 0.4f, 0.9f, 1});
+    MeshRenderer& r =
+        quad("picture", {0, 0, 10}, {8, 8, 1}, {1, 1, 1, 1}, Texture::fromPixels("whole", w, h, bottomFirst));
+    render();
+    const std::vector<std::uint8_t> whole = pixels;
+    auto file = Texture::fromPng("streamed", pngBytes(w, h, top.data()));
+    ASSERT_NE(file, nullptr);
+    r.sharedMaterial()->mainTexture = file;
+    const int uploads = shots->renderer()->stats().textureUploads;
+    render();
+    EXPECT_EQ(shots->renderer()->stats().textureUploads, uploads + 1);
+    EXPECT_FALSE(file->decoded()) << "no copy of the whole picture kept";
+    EXPECT_TRUE(file->hasAlpha());
+    EXPECT_TRUE(pixels == whole);
+}
+
 TEST_F(Offscreen, APictureThatCannotBeDecodedDrawsWhite) {
     // A PNG whose chunks are intact but whose image data is not.
     const std::uint8_t red[] = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
