@@ -320,19 +320,24 @@ bool GlRenderer::streamUpload(const Texture& t) {
     std::vector<RowAlpha> rows(static_cast<size_t>(h));
     const size_t rowBytes = size_t(w) * 4;
     const GLenum format = limits_.bgra ? GL_BGRA_EXT : GL_RGBA;
+    // The GPU texture is made when the first row has come: a texture whose rows cannot be had
+    // one by one (made in code, interlaced) makes none.
     GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexImage2D(GL_TEXTURE_2D, 0, GLint(format), w, h, 0, format, GL_UNSIGNED_BYTE, nullptr);
+    const auto make = [&] {
+        glGenTextures(1, &name);
+        glBindTexture(GL_TEXTURE_2D, name);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexImage2D(GL_TEXTURE_2D, 0, GLint(format), w, h, 0, format, GL_UNSIGNED_BYTE, nullptr);
+    };
     // The file's rows come top first; the texture's row 0 is the bottom. A strip holds the file
     // rows [r0, r0 + n), which are the texture's rows [h - r0 - n, h - r0), bottom first.
     bool translucent = false;
     int r0 = 0, n = std::min(kStripRows, h);
     const bool whole = t.decodeRows([&](int r, std::uint8_t* px) {
         if (r < r0 || r >= r0 + n) return false;
+        if (!name) make();
         const RowAlpha& alpha = rows[size_t(h - 1 - r)] = rowAlpha(w, px);
         translucent = translucent || !alpha.all;
         std::uint8_t* dst = strip.data() + size_t(n - 1 - (r - r0)) * rowBytes;
@@ -346,7 +351,7 @@ bool GlRenderer::streamUpload(const Texture& t) {
         return true;
     });
     if (!whole || r0 != h) {
-        glDeleteTextures(1, &name);
+        if (name) glDeleteTextures(1, &name);
         return false;
     }
     auto gt = std::make_shared<GlTexture>(id_, name, trash_);
