@@ -25,10 +25,6 @@ bool anyTranslucent(const std::vector<std::uint8_t>& px) {
 
 constexpr int kMaxSide = Texture::kMaxSide;
 
-bool decodeInto(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& out, int& w, int& h) {
-    return decodePicture(bytes, out, w, h, kMaxSide);
-}
-
 // The chunk checksum (CRC-32 as zlib computes it), eight bytes a step: table k gives the
 // remainder of a byte followed by k zero bytes, so the eight lookups of one step are independent
 // of each other, where a byte at a time waits on the previous byte's lookup. The table is made
@@ -114,7 +110,7 @@ std::shared_ptr<Texture> Texture::fromPixels(std::string name, int width, int he
 
 std::shared_ptr<Texture> Texture::decode(std::string name, std::span<const std::uint8_t> bytes) {
     auto t = std::make_shared<Texture>();
-    if (!decodeInto(bytes, t->pixels_, t->width, t->height)) return nullptr;
+    if (!decodePicture(bytes, t->pixels_, t->width, t->height, kMaxSide)) return nullptr;
     t->name = std::move(name);
     t->hasAlpha_ = anyTranslucent(t->pixels_);
     t->decoded_ = true;
@@ -146,7 +142,8 @@ std::shared_ptr<Texture> Texture::fromPng(std::string name, std::vector<std::uin
 
 bool Texture::decodeFile(std::vector<std::uint8_t>& out, bool report) const {
     int w = 0, h = 0;
-    if (failed_ || encoded_.empty() || !decodeInto(encoded_, out, w, h) || w != width || h != height) {
+    if (failed_ || encoded_.empty() || !decodePicture(encoded_, out, w, h, kMaxSide) || w != width ||
+        h != height) {
         if (!report) {
             out.clear();
             return false;
@@ -193,7 +190,7 @@ bool Texture::copyPixels(std::vector<std::uint8_t>& out) const {
 
 bool Texture::decodeCopy(std::vector<std::uint8_t>& out, bool& translucent) const {
     int w = 0, h = 0;
-    if (encoded_.empty() || !decodeInto(encoded_, out, w, h) || w != width || h != height) {
+    if (encoded_.empty() || !decodePicture(encoded_, out, w, h, kMaxSide) || w != width || h != height) {
         out.clear();
         return false;
     }

@@ -258,13 +258,13 @@ void DesktopDriver::prepareOffScreenPictures(const DrawList& list, int w, int h)
     // A picture as large as the train window is not held ahead at all: at its first draw it
     // goes up a strip of rows at a time (GlRenderer::streamUpload), one frame's work of some
     // milliseconds, where an offer would hold a copy of it all along and then beside the GPU's.
-    const auto held = [this](const PictureToPrepare& p) {
+    const auto worthHolding = [this](const PictureToPrepare& p) {
         int lw = 0, lh = 0;
         gles::levelSize(p.texture->width, p.texture->height, p.finest, gl_->limits(), lw, lh);
         return size_t(lw) * size_t(lh) * 4 < kStreamedFrom;
     };
     for (PictureToPrepare& p : picturesToPrepare(list, float(w), float(h), gl_->limits(), true, asked))
-        if (p.held && held(p)) {
+        if (p.held && worthHolding(p)) {
             preparer_->want(std::move(p.held), gl_->limits(), p.finest, false);
             return;
         }

@@ -71,14 +71,18 @@ TEST(TextureDetail, AnUprightPictureKeepsOnlyTheLevelGlReads) {
     EXPECT_EQ(gles::finestLevelOfRect(*picture, {1440, 360}, limits), 0);
 }
 
-TEST(TextureDetail, UprightOnlyWhereTheTexturesAxesFollowTheScreens) {
+// A quad and a disk seen by a 60-degree camera on a 1280 x 720 screen, drawn one at a time.
+struct MeshOnScreen : ::testing::Test {
     const View v = perspectiveView(Vec3(0, 0, 0), kIdentity, 60, 0.3f, 1000, {1280, 720});
     const Mat4 vp = v.projection * v.view;
-    const auto quad = Mesh::quad();
-    const auto disk = Mesh::cylinder();
+    const std::shared_ptr<Mesh> quad = Mesh::quad();
+    const std::shared_ptr<Mesh> disk = Mesh::cylinder();
     Material material;
     MeshDraw d;
-    d.material = &material;
+    void SetUp() override { d.material = &material; }
+};
+
+TEST_F(MeshOnScreen, UprightOnlyWhereTheTexturesAxesFollowTheScreens) {
     struct Case {
         const char* what;
         const Mesh* mesh;
@@ -105,19 +109,12 @@ TEST(TextureDetail, UprightOnlyWhereTheTexturesAxesFollowTheScreens) {
     EXPECT_FALSE(gles::drawnUpright(d, vp, v.screenSize, {512, 512})) << "behind the eye";
 }
 
-TEST(TextureDetail, FewestTexelsOfAMeshFromItsTrianglesFacingTheEye) {
+TEST_F(MeshOnScreen, FewestTexelsOfAMeshFromItsTrianglesFacingTheEye) {
     // 60 degrees up and down on 720 pixels; a picture 512 texels across drawn 256 pixels wide
     // spans 2 texels a pixel, turned about the line of sight or not. A disk's caps lie at two
     // distances from the eye and its rim is seen edge-on: the nearer cap answers, where the
     // measure for mipmapping as a whole cannot be told.
-    const View v = perspectiveView(Vec3(0, 0, 0), kIdentity, 60, 0.3f, 1000, {1280, 720});
-    const Mat4 vp = v.projection * v.view;
     const float perUnit = 720 / (2 * 10 * std::tan(glm::radians(30.0f))); // pixels per unit at 10
-    const auto quad = Mesh::quad();
-    const auto disk = Mesh::cylinder();
-    Material material;
-    MeshDraw d;
-    d.material = &material;
     struct Case {
         const char* what;
         const Mesh* mesh;
